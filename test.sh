@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 tools/deps.sh
 tools/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+ctest --test-dir build --output-on-failure -j"${ZERV_JOBS:-$(nproc)}" --timeout 300

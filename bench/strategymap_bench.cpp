@@ -156,8 +156,8 @@ void readLinkTables(Database &db)
         "LEFT JOIN objectives g ON g.objective_name = l.objective_name COLLATE NOCASE "
         "WHERE l.dept_title = ? COLLATE NOCASE",
         "SELECT l.process_name, l.recstate FROM dept_process l WHERE l.dept_title = ? COLLATE NOCASE",
-        "SELECT l.Name, l.recstate, g.Name, g.quadrant, g.recstate FROM zerv l "
-        "LEFT JOIN kpis g ON g.Name = trim(l.Name) COLLATE NOCASE WHERE l.dept_title = ? COLLATE NOCASE",
+        ("SELECT l.Name, l.recstate, g.Name, g.quadrant, g.recstate FROM zerv l "
+         "LEFT JOIN kpis g ON g.Name = trim(l.Name) COLLATE NOCASE WHERE l.dept_title = ? COLLATE NOCASE"),
     };
     for (const char *sql : reads)
         db.rows(QString::fromLatin1(sql), {kDept});

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libsqlite3-dev libsqlitecpp-dev
       libhunspell-dev libxcb1-dev hunspell-en-gb libgtest-dev libgmock-dev libbenchmark-dev poppler-utils sqlite3
-      fonts-dejavu-core fonts-noto-cjk)
+      clang clang-format fonts-dejavu-core fonts-noto-cjk)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -405,14 +405,12 @@ bool frmCommittee::validateRecord(bool adding)
 {
     const QString title = txtCommitteeTitle->text();
     if (adding) {
-        // The re-add check, the row and its audit row are one transaction of the store. A refused
-        // title keeps the window adding with what was typed.
+        // The add is the save's (storeRecord): only a title is asked for here.
         if (trimSpaces(title).isEmpty() || trimSpaces(title) == kNotHeld) {
             ShowInfo(QStringLiteral("A committee must have a title!"), this);
             return false;
         }
-        return takeAddedRow(CommitteeStore::addCommittee(title, detailValues(), auditCaption()),
-                            CommitteeStore::storedTitle(title));
+        return true;
     }
     const QString wanted = CommitteeStore::storedTitle(title);
     if (wanted == trimSpaces(shownRecord().value("committee_title").toString()))
@@ -466,8 +464,11 @@ QList<CommitteeMemberEdit> frmCommittee::memberEdits() const
 
 qint64 frmCommittee::storeRecord(bool adding)
 {
+    // The re-add check, the row and its audit row are the save's; a refused title keeps the window
+    // adding with what was typed.
     if (adding)
-        return addedRow();
+        return addedRowOf(CommitteeStore::addCommittee(txtCommitteeTitle->text(), detailValues(), auditCaption()),
+                          CommitteeStore::storedTitle(txtCommitteeTitle->text()));
     // An appointment or date still in its editor is taken first.
     grdCommitteeMember->setEditing(false);
     // The tab showing decides what Save writes; what was typed on the details tab is saved too.

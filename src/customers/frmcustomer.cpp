@@ -264,16 +264,17 @@ bool frmCustomer::validateRecord(bool adding)
         }
         return true;
     }
-    // The re-add check, the row and its audit row are one transaction of the store. A refused title
-    // keeps the window adding with what was typed.
-    return takeAddedRow(CustomerStore::addCustomer(txtCustomer->text(), valuesOf(fields()), auditCaption()),
-                        CustomerStore::storedTitle(txtCustomer->text()));
+    // The add is the save's (storeRecord).
+    return true;
 }
 
 qint64 frmCustomer::storeRecord(bool adding)
 {
+    // The re-add check, the row and its audit row are the save's; a refused title keeps the window
+    // adding with what was typed.
     if (adding)
-        return addedRow();
+        return addedRowOf(CustomerStore::addCustomer(txtCustomer->text(), valuesOf(fields()), auditCaption()),
+                          CustomerStore::storedTitle(txtCustomer->text()));
     CustomerStore::saveCustomer(shownRowId(), txtCustomer->text(), valuesOf(fields()), windowTitle(), shownRecord());
     return shownRowId();
 }

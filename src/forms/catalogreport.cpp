@@ -9,6 +9,7 @@
 #include "model/schema.h"
 #include "platform/asciilower.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/busypointer.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
@@ -344,9 +345,8 @@ QVariantMap reportRow(const QString &table, const QString &keyColumn, const QStr
     for (const QString &c : columns)
         quoted << QLatin1Char('"') + c + QLatin1Char('"');
     const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE "
-                       "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1")
-            .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn),
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE ORDER BY %4 LIMIT 1")
+            .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn, foundrow::liveFirst()),
         {key});
     if (rows.isEmpty())
         return out;

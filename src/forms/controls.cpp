@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -180,18 +181,20 @@ class ParagraphDirection : public QObject
 {
 public:
     explicit ParagraphDirection(QPlainTextEdit *box)
-        : QObject(box), m_box(box)
+        : QObject(box), m_box(box), m_viewport(box->viewport())
     {
         readInTextDirection();
         box->installEventFilter(this);
-        box->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Kept from the start: events still come while the box is being destroyed, when it no
+        // longer is one to ask.
         if (watched == m_box && event->type() == QEvent::LayoutDirectionChange)
             QTimer::singleShot(0, this, [this] { readInTextDirection(); }); // after the box sets its own
-        else if (watched == m_box->viewport() && event->type() == QEvent::Paint)
+        else if (watched == m_viewport && event->type() == QEvent::Paint)
             alignRightToLeftParagraphs();
         return false;
     }
@@ -232,6 +235,7 @@ private:
     }
 
     QPlainTextEdit *m_box;
+    QPointer<QWidget> m_viewport;
 };
 
 } // namespace

@@ -128,7 +128,7 @@ struct FieldBindingDef
     QString field;
     FieldRule rule = FieldRule::Trim;
     int width = 0;  // CutTrim: the characters kept
-    QVariant empty; // stored for a text box empty after trimming; unset: Null (AsIs: the text as it stands)
+    QVariant empty{}; // stored for a text box empty after trimming; unset: Null (AsIs: the text as it stands)
 };
 
 // What a box's content is stored as under the rule.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
@@ -42,6 +43,25 @@ std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &waitingForTheW
 {
     static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
     return waiting;
+}
+
+std::function<qint64()> &givenClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+// Milliseconds on a clock that only goes forward.
+qint64 clockMs()
+{
+    if (givenClock())
+        return givenClock()();
+    static const QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
 }
 
 std::function<void(QWidget *)> &windowObserver()
@@ -190,7 +210,7 @@ LongAction::LongAction(const QString &text, QWidget *parent)
         return;
     }
     currentAction() = this;
-    m_clock.start();
+    m_startedMs = clockMs();
     m_nextTickMs = showAfter();
     if (m_screen)
         m_previousTick = ProgressTick::install([this] { tick(); });
@@ -264,14 +284,24 @@ void LongAction::tick()
         m_outer->tick();
         return;
     }
-    if (!m_screen || m_clock.elapsed() < m_nextTickMs)
+    if (!m_screen || elapsedMs() < m_nextTickMs)
         return;
     if (!m_window)
         showWindow();
     m_window->setText(m_text);
     m_window->setProgress(m_done, m_total);
     letEventsThrough();
-    m_nextTickMs = m_clock.elapsed() + kPaintEveryMs;
+    m_nextTickMs = elapsedMs() + kPaintEveryMs;
+}
+
+qint64 LongAction::elapsedMs() const
+{
+    return clockMs() - m_startedMs;
+}
+
+void LongAction::setClock(std::function<qint64()> clock)
+{
+    givenClock() = std::move(clock);
 }
 
 void LongAction::showNow()
@@ -295,7 +325,7 @@ void LongAction::showNow()
     }
     // What was painted goes to the screen.
     letEventsThrough();
-    m_nextTickMs = m_clock.elapsed() + kPaintEveryMs;
+    m_nextTickMs = elapsedMs() + kPaintEveryMs;
 }
 
 void LongAction::showWindow()

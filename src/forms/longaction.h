@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -54,16 +53,20 @@ public:
     static int showAfterMs();
     // Called with the window when it shows (tests watch it).
     static void setWindowObserver(std::function<void(QWidget *window)> observer);
+    // The clock the work is timed by, in milliseconds (tests give one of their own; none: the
+    // system's).
+    static void setClock(std::function<qint64()> clock);
 
 private:
     void showWindow();
     void letEventsThrough();
+    qint64 elapsedMs() const;
 
     QString m_text;
     QPointer<QWidget> m_parent;
     LongAction *m_outer = nullptr;
     std::function<void()> m_previousTick;
-    QElapsedTimer m_clock;
+    qint64 m_startedMs = 0;
     qint64 m_nextTickMs = 0;
     qint64 m_done = 0;
     qint64 m_total = 0;

@@ -34,6 +34,15 @@ namespace zerv {
 
 namespace {
 
+// Thrown by addedRowOf(): the save ends without a write, the window adding still.
+struct AddRefused
+{
+};
+
+} // namespace
+
+namespace {
+
 const QString kSaveAmended = QStringLiteral("Do you want to save amended data?");
 
 bool isDeletedRow(const RecordHandle &rs)
@@ -236,7 +245,6 @@ bool RecordWindow::addRecord()
     if (isEditing() || !editAllowed())
         return false;
     setState(State::Add);
-    m_addedRow = 0;
     clearRecord();
     m_fields.forgetShown();
     beginAdd();
@@ -304,6 +312,13 @@ bool RecordWindow::saveRecord()
         });
         if (!valid)
             return false;
+    } catch (const AddRefused &) {
+        // Rolled back: the user is told with no lock held.
+        m_rs.cancelUpdate();
+        setDefaultMousePointer();
+        const std::pair<AddOutcome, QString> refused = *std::exchange(m_addRefused, std::nullopt);
+        acceptAddOutcome(refused.first, refused.second, this);
+        return false;
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
@@ -752,10 +767,12 @@ bool acceptAddOutcome(const AddOutcome &added, const QString &key, QWidget *wind
     }
 }
 
-bool RecordWindow::takeAddedRow(const AddOutcome &added, const QString &key)
+qint64 RecordWindow::addedRowOf(const AddOutcome &added, const QString &key)
 {
-    m_addedRow = acceptAddOutcome(added, key, this) ? added.rowId : 0;
-    return m_addedRow != 0;
+    if ((added.check == ReAddResult::Free || added.check == ReAddResult::Restored) && added.rowId != 0)
+        return added.rowId;
+    m_addRefused = {added, key};
+    throw AddRefused{};
 }
 
 void RecordWindow::showDeletedState(QWidget *marker, bool deleted)

@@ -95,8 +95,9 @@
 // removeRecord (default: recstate "D"), deleteOwnWay (a delete with its own question), recordMoved,
 // locateRecord (cmdLocate), deletePrompt, saveFailedMessage, deleteFailedMessage, displayFailedMessage,
 // cancelFailedMessage, unexpectedErrorMessage, showFailure (how a failure is told).
-// A store that adds with its re-add check in one transaction: validateRecord(true) returns
-// takeAddedRow(Store::add...(...), storedKey) and storeRecord(true) returns addedRow(). A
+// A store that adds with its re-add check in one transaction: storeRecord(true) returns
+// addedRowOf(Store::add...(...), storedKey), so that the add is the save's own; validateRecord only
+// checks. A
 // locateRecord through the record picker starts with pickRecordToLocate(list, start).
 // The window's own buttons connect through runTrapped() so that a failure becomes the usual message.
 //
@@ -112,6 +113,9 @@
 #include "forms/fieldbinding.h"
 #include "model/recordadd.h"
 #include "platform/dberror.h"
+
+#include <optional>
+#include <utility>
 
 #include <QList>
 #include <QHash>
@@ -257,10 +261,10 @@ protected:
     // as the seeks find keys); moves the handle.
     bool keyTakenByOther(const QString &index, const QVariant &key);
 
-    // A window whose store adds from validateRecord(true): keeps the row the add made or restored
-    // for storeRecord(true) to return (addedRow()), as acceptAddOutcome() judges it.
-    bool takeAddedRow(const AddOutcome &added, const QString &key);
-    qint64 addedRow() const { return m_addedRow; }
+    // For storeRecord(true) of a window whose store adds with its re-add check: the row the add
+    // made or restored, as acceptAddOutcome() judges it. Else the save writes nothing and the
+    // window stays adding with what was typed, told why once the save's transaction is over.
+    qint64 addedRowOf(const AddOutcome &added, const QString &key);
 
     // Paints the deleted marker (controls.h) and offers cmdRestore, where the window has one, only for
     // a record marked deleted while the model may be changed.
@@ -345,7 +349,7 @@ private:
     QString m_index;
     State m_state = State::Browse;
     qint64 m_shownRowId = 0;
-    qint64 m_addedRow = 0;
+    std::optional<std::pair<AddOutcome, QString>> m_addRefused; // by storeRecord(true), with its key
     QString m_recordKind = QStringLiteral("record");
     QString m_tableStatusOnLoad;
     QString m_tableStatusOnActivation;

@@ -297,7 +297,7 @@ void frmIndSupp::wireGrids()
     const QList<std::pair<Grid *, QLineEdit *>> printed = {
         {grdKPI, txtQuadrantName2}, {grdObjective, txtQuadrantName3}, {grdTechniqueKPI, txtTechnique2}, {grdSeriesKPI, txtSeriesName2}};
     for (const auto &[grid, title] : printed) {
-        connect(grid, &Grid::printRequest, this, [this, grid, title] {
+        connect(grid, &Grid::printRequest, this, [this, grid = grid, title = title] {
             try {
                 grid->printWithDialog(trimSpaces(title->text()), this);
             } catch (const std::exception &) {

@@ -5,6 +5,7 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -141,9 +142,8 @@ std::optional<DataStatus> KpiDetailStore::readDataStatus(const QString &departme
                                                          const QString &name)
 {
     const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT remarks, collect_deliver FROM process_kpi WHERE %1 "
-                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1")
-            .arg(kStatusKey),
+        QStringLiteral("SELECT remarks, collect_deliver FROM process_kpi WHERE %1 ORDER BY %2 LIMIT 1")
+            .arg(kStatusKey, foundrow::liveFirst()),
         {department, parent, name});
     if (rows.isEmpty())
         return std::nullopt;
@@ -217,7 +217,8 @@ QStringList KpiDetailStore::scorecardObjectives(const QString &name)
             if (it == objectives.constEnd()) {
                 const QList<QVariantList> found = db.rows(
                     QStringLiteral("SELECT objective_name, recstate FROM objectives WHERE objective_name = ? COLLATE NOCASE "
-                                   "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
+                                   "ORDER BY ")
+                        + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
                     {key});
                 it = objectives.insert(key, found.isEmpty() ? QVariantList() : found.first());
             }

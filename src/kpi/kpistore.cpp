@@ -7,6 +7,7 @@
 #include "model/renamecascades.h"
 #include "platform/asciilower.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -103,9 +104,8 @@ class Lookup
 {
 public:
     Lookup(const QString &table, const QString &key, const QString &columns)
-        : m_sql(QStringLiteral("SELECT %3, recstate FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE ORDER BY "
-                               "CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1")
-                    .arg(table, key, columns))
+        : m_sql(QStringLiteral("SELECT %3, recstate FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE ORDER BY %4 LIMIT 1")
+                    .arg(table, key, columns, foundrow::liveFirst()))
     {}
     // Empty when no row holds the key.
     const QVariantList &find(const QString &key)
@@ -353,7 +353,7 @@ public:
 private:
     std::map<QString, QHash<QString, QList<QVariantList>>> m_walks;
     std::map<QString, QHash<QString, QVariantList>> m_finds;
-    const QVariantList m_none;
+    const QVariantList m_none{};
 };
 
 QStringList listOf(const QString &sql, const QString &none, const std::function<bool(const QString &)> &skip = {})

@@ -3,6 +3,7 @@
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/readerkeys.h"
 
 #include <QSet>
 
@@ -314,10 +315,9 @@ QStringList organisationHeads(Database &db)
     if (!departments.isOpen() || departments.database() != &db || !departments.hasField("Parent"))
         return {};
     QStringList titles;
-    for (const QVariantList &row : db.rows(
-             "SELECT dept_title FROM departments "
-             "WHERE Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?1 || '!' AND rtrim(Parent) = ?1",
-             {QString(kOrganisationHeadMarker)})) {
+    for (const QVariantList &row : db.rows("SELECT dept_title FROM departments WHERE " + keyRange("Parent", "?1")
+                                               + " AND rtrim(Parent) = ?1",
+                                           {QString(kOrganisationHeadMarker)})) {
         const QString title = trimBlanks(row.at(0).toString());
         if (!title.isEmpty())
             titles.append(title);

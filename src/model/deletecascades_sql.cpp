@@ -2,6 +2,7 @@
 
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/readerkeys.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -19,20 +20,18 @@ QString exactRows(const QString &table, const QString &field)
         .arg(quoted(table), f);
 }
 
-// Rows whose field equals a key once both are trimmed. A stored key with trailing blanks sorts
-// between the key and the key followed by "!", so an index range finds it; stored keys with
-// leading blanks all sort before "!" and are found by a second, usually empty, range.
+// Rows whose field equals a key once both are trimmed. A stored key with trailing blanks falls in
+// the key's range (keyRange), so an index range finds it; stored keys with leading blanks all sort
+// before "!" and are found by a second, usually empty, range.
 QString trimmedRows(const QString &table, const QString &field)
 {
     const QString f = "x." + quoted(field);
     return QString("SELECT x.rowid FROM temp.zerv_keys AS k CROSS JOIN %1 AS x "
-                   "WHERE k.held IS NULL AND %2 COLLATE NOCASE >= k.t AND %2 COLLATE NOCASE < k.t || '!' "
-                   "AND rtrim(%2) = k.t "
+                   "WHERE k.held IS NULL AND %3 AND rtrim(%2) = k.t "
                    "UNION ALL "
                    "SELECT x.rowid FROM %1 AS x "
-                   "WHERE %2 COLLATE NOCASE >= ' ' AND %2 COLLATE NOCASE < '!' "
-                   "AND trim(%2) IN (SELECT t FROM temp.zerv_keys WHERE held IS NULL)")
-        .arg(quoted(table), f);
+                   "WHERE %4 AND trim(%2) IN (SELECT t FROM temp.zerv_keys WHERE held IS NULL)")
+        .arg(quoted(table), f, keyRange(f, "k.t"), blankFirstRange(f));
 }
 
 QStringList withRecstate(const QStringList &fields)
@@ -134,11 +133,11 @@ void Run::holdKeysOfLiveRecords(const QString &table, const QString &field)
         return;
     const QString f = "x." + quoted(field);
     exec(QString("UPDATE temp.zerv_keys SET held = 1 WHERE EXISTS (SELECT 1 FROM %1 AS x "
-                 "WHERE %2 COLLATE NOCASE >= zerv_keys.t AND %2 COLLATE NOCASE < zerv_keys.t || '!' "
+                 "WHERE %3 "
                  "AND trim(%2) = zerv_keys.t AND coalesce(x.recstate, '') <> 'D' AND x.rowid IS NOT zerv_keys.own) "
-                 "OR EXISTS (SELECT 1 FROM %1 AS x WHERE %2 COLLATE NOCASE >= ' ' AND %2 COLLATE NOCASE < '!' "
+                 "OR EXISTS (SELECT 1 FROM %1 AS x WHERE %4 "
                  "AND trim(%2) = zerv_keys.t AND coalesce(x.recstate, '') <> 'D' AND x.rowid IS NOT zerv_keys.own)")
-             .arg(quoted(table), f));
+             .arg(quoted(table), f, keyRange(f, "zerv_keys.t"), blankFirstRange(f)));
 }
 
 bool Run::isHeld(int i)
@@ -176,11 +175,9 @@ QList<QVariantList> Run::counts(const QString &table, const QString &field, Matc
     if (match == Match::Exact) {
         count = QString("(SELECT count(*) FROM %1 AS x WHERE %2 COLLATE NOCASE = k.k AND %2 = k.k)").arg(t, f);
     } else {
-        count = QString("(SELECT count(*) FROM %1 AS x WHERE %2 COLLATE NOCASE >= k.t AND %2 COLLATE NOCASE < k.t || '!' "
-                        "AND rtrim(%2) = k.t) + "
-                        "(SELECT count(*) FROM %1 AS x WHERE %2 COLLATE NOCASE >= ' ' AND %2 COLLATE NOCASE < '!' "
-                        "AND trim(%2) = k.t)")
-                    .arg(t, f);
+        count = QString("(SELECT count(*) FROM %1 AS x WHERE %3 AND rtrim(%2) = k.t) + "
+                        "(SELECT count(*) FROM %1 AS x WHERE %4 AND trim(%2) = k.t)")
+                    .arg(t, f, keyRange(f, "k.t"), blankFirstRange(f));
     }
     return rows(QString("SELECT k.i, k.k, k.t, %1 FROM temp.zerv_keys AS k ORDER BY k.rowid").arg(count));
 }

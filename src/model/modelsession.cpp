@@ -13,6 +13,7 @@
 #include "platform/lockwait.h"
 #include "platform/networkpath.h"
 #include "platform/prompt.h"
+#include "platform/readerkeys.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
@@ -447,14 +448,10 @@ std::optional<QString> headDepartmentTitle(Database &db)
     // The first head in the parent index's order, read at once: walking the index row by row
     // costs a large model a noticeable part of its start-up. Only parents that begin with the
     // mark or with a blank can be it once trimmed: two ranges of the index hold them.
-    QString pastMark = QString::fromLatin1(kHeadMarker);
-    pastMark.back() = QChar(pastMark.back().unicode() + 1);
     const QList<QVariantList> heads = db.rows(
-        QStringLiteral("SELECT dept_title FROM departments "
-                       "WHERE ((Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?2) "
-                       "OR (Parent COLLATE NOCASE >= ' ' AND Parent COLLATE NOCASE < '!')) "
-                       "AND trim(Parent, ' ') = ?1 ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1"),
-        {QString::fromLatin1(kHeadMarker), pastMark});
+        QStringLiteral("SELECT dept_title FROM departments WHERE %1 ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1")
+            .arg(trimmedKeyCondition(QStringLiteral("Parent"), QStringLiteral("?1"), true)),
+        {QString::fromLatin1(kHeadMarker)});
     if (heads.isEmpty())
         return std::nullopt;
     return trimSpaces(heads.first().at(0).toString());

@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
@@ -100,8 +101,21 @@ QString markedState(const QString &prefix)
     return "CASE WHEN trim(" + prefix + "recstate) = 'D' THEN " + prefix + "recstate ELSE 'E' END";
 }
 
-const QString kMarkEdited = ", recstate = " + markedState(QString());
-const QString kNotDeleted = " AND (recstate IS NULL OR trim(recstate) <> 'D')";
+// Whether a rename writes a link row of the table named prefix: a row marked deleted keeps the
+// old name while another record still holds it (oldKept, SQL).
+QString writesLinkRow(const QString &prefix, const QString &oldKept)
+{
+    return "NOT (" + foundrow::markedDeleted(prefix) + " AND " + oldKept + ")";
+}
+
+// The one statement that writes a link field: the new value (SQL), the row's edited mark (SQL,
+// none where the field asks for none) and the rows written.
+QString linkFieldWrite(const QString &table, const QString &field, const QString &value, const QString &state,
+                       const QString &rows)
+{
+    return "UPDATE " + table + " SET " + field + " = " + value + (state.isEmpty() ? QString() : ", recstate = " + state)
+           + " WHERE " + rows;
+}
 
 
 // Thrown inside a cascade when the new name is held by another record: nothing is written and
@@ -143,7 +157,7 @@ public:
     {
         Condition c = holding(field, m_linkKey, m_def.exactMatch, false);
         if (m_oldKeptByAnother && tableHasState)
-            c.sql += kNotDeleted;
+            c.sql += " AND " + writesLinkRow(QString(), "1");
         return c;
     }
 
@@ -262,8 +276,8 @@ void RenameRun::writeMaster()
     const FieldStep &step = m_def.master;
     RecordHandle &h = handle(step.handle);
     const bool mark = step.markEdited && h.hasField("recstate");
-    databaseOf(h).exec("UPDATE " + quoted(h.tableName()) + " SET " + quoted(step.field) + " = ?"
-                           + (mark ? kMarkEdited : QString()) + " WHERE _rowid_ = ?",
+    databaseOf(h).exec(linkFieldWrite(quoted(h.tableName()), quoted(step.field), "?", mark ? markedState(QString()) : QString(),
+                                      "_rowid_ = ?"),
                        {valueFor(step.written, m_new), m_masterRow});
 }
 
@@ -274,8 +288,8 @@ void RenameRun::writeLink(const FieldStep &step)
     RecordHandle &h = handle(step.handle);
     const bool hasState = h.hasField("recstate");
     const Condition c = linkCondition(step.field, hasState);
-    databaseOf(h).exec("UPDATE " + quoted(h.tableName()) + " SET " + quoted(step.field) + " = ?"
-                           + (step.markEdited && hasState ? kMarkEdited : QString()) + " WHERE " + c.sql,
+    databaseOf(h).exec(linkFieldWrite(quoted(h.tableName()), quoted(step.field), "?",
+                                      step.markEdited && hasState ? markedState(QString()) : QString(), c.sql),
                        QVariantList{valueFor(step.written, m_new)} + c.params);
 }
 
@@ -861,9 +875,9 @@ private:
         const bool mark = step.markEdited && h.hasField("recstate");
         if (m_held == 1) {
             // One rename: its value is the same for every row, which is written as it is found.
-            execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
-                                 + " FROM temp.zerv_renamed)" + (mark ? ", recstate = " + markedState(QString()) : QString())
-                                 + " WHERE _rowid_ IN (" + picked(db, step, master, "t._rowid_") + ")");
+            execPrepared(db, linkFieldWrite(t, f, "(SELECT " + column(step.written) + " FROM temp.zerv_renamed)",
+                                            mark ? markedState(QString()) : QString(),
+                                            "_rowid_ IN (" + picked(db, step, master, "t._rowid_") + ")"));
             return;
         }
         // The rows to write, and what each gets, are picked into a table of their own first: a
@@ -876,9 +890,8 @@ private:
                                       "t._rowid_, r." + column(step.written) + ", "
                                           + (mark ? markedState("t.") : QString("NULL"))));
         const QString written = " FROM temp.zerv_written WHERE id = " + t + "._rowid_)";
-        execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT value" + written
-                             + (mark ? ", recstate = (SELECT state" + written : QString())
-                             + " WHERE _rowid_ IN (SELECT id FROM temp.zerv_written)");
+        execPrepared(db, linkFieldWrite(t, f, "(SELECT value" + written, mark ? "(SELECT state" + written : QString(),
+                                        "_rowid_ IN (SELECT id FROM temp.zerv_written)"));
     }
 
     // The rows of the step's table that the part's renames write, as a SELECT of columns from the
@@ -894,8 +907,7 @@ private:
             return select + "temp.zerv_renamed r CROSS JOIN " + t + " t ON t._rowid_ = r.master";
         // A row marked deleted keeps the old name while another record still holds it.
         const QString holds = "trim(t." + f + ") = r.linkkey"
-                              + (h.hasField("recstate") ? " AND (t.recstate IS NULL OR trim(t.recstate) <> 'D' OR r.kept = 0)"
-                                                        : QString());
+                              + (h.hasField("recstate") ? " AND " + writesLinkRow("t", "r.kept <> 0") : QString());
         // Through the field's index, a seek per name (its own range) and one range of the values
         // that begin with a blank; without one, a pass over the table. One name is sought so
         // whatever the table holds.

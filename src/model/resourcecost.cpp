@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/fieldvalue.h"
 #include "platform/texttools.h"
 
@@ -42,8 +43,8 @@ std::optional<TaskCost> ResourceCost::ofTask(const QString &resource, double min
         return std::nullopt;
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT maintenance, usagecapitation, availabletime, recstate FROM resources "
-                       "WHERE res_desc = ? COLLATE NOCASE "
-                       "ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_ LIMIT 1"),
+                       "WHERE res_desc = ? COLLATE NOCASE ORDER BY ")
+            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
         {trimSpaces(resource)});
     if (rows.isEmpty() || isDeletedMark(rows.first().at(3)))
         return std::nullopt;

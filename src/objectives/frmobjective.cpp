@@ -42,7 +42,6 @@ const QString kRiskRegister = QStringLiteral("halvernRiskRegister.DLL");
 const QString kNoName = QStringLiteral("You MUST enter an objective name!");
 constexpr int kFullWidthTwips = 10155;
 constexpr int kNarrowWidthTwips = 8835;
-constexpr int kTwipsPerPixel = 15;
 
 QString lines(const QStringList &parts)
 {

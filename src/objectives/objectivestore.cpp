@@ -7,6 +7,7 @@
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -275,8 +276,8 @@ std::optional<QVariantList> kpiNamed(const QVariant &name)
         return std::nullopt;
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT Name, quadrant, Average, upper_tolerance, lower_tolerance, expressed_as, Formula, "
-                       "recstate FROM kpis WHERE Name = ? COLLATE NOCASE "
-                       "ORDER BY trim(coalesce(recstate, '')) = 'D', _rowid_ LIMIT 1"),
+                       "recstate FROM kpis WHERE Name = ? COLLATE NOCASE ORDER BY ")
+            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
         {name});
     if (rows.isEmpty())
         return std::nullopt;
@@ -835,8 +836,8 @@ QList<ObjectiveProcessRow> ObjectiveStore::secondaryProcesses(const QString &obj
             continue;
         const QList<QVariantList> found = db.rows(
             QStringLiteral("SELECT process_name, StartDate, enddate, recstate FROM process "
-                           "WHERE process_name = ? COLLATE NOCASE "
-                           "ORDER BY trim(coalesce(recstate, '')) = 'D', _rowid_ LIMIT 1"),
+                           "WHERE process_name = ? COLLATE NOCASE ORDER BY ")
+                + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
             {link.at(0)});
         if (found.isEmpty() || !isLive(found.first().at(3)))
             continue;
@@ -851,8 +852,8 @@ bool ObjectiveStore::withdrawDepartment(const QString &department, const QString
     Database &db = session().writableDatabase();
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT _rowid_ FROM dept_objective WHERE dept_title = ? COLLATE NOCASE "
-                       "AND objective_name = ? COLLATE NOCASE "
-                       "ORDER BY trim(coalesce(recstate, '')) = 'D', _rowid_ LIMIT 1"),
+                       "AND objective_name = ? COLLATE NOCASE ORDER BY ")
+            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
         {trimSpaces(department), trimSpaces(objective)});
     if (rows.isEmpty())
         return false;

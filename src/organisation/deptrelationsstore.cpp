@@ -2,6 +2,7 @@
 
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/dberror.h"
 #include "platform/texttools.h"
 
@@ -88,8 +89,8 @@ std::optional<Link> findLink(Database &d, const QString &table, const QString &d
 {
     const QList<QVariantList> rows = d.rows(
         QStringLiteral("SELECT _rowid_, recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND trim(\"%3\") = ? "
-                       "COLLATE NOCASE ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1")
-            .arg(table, deptColumn, nameColumn),
+                       "COLLATE NOCASE ORDER BY %4 LIMIT 1")
+            .arg(table, deptColumn, nameColumn, foundrow::liveFirst()),
         {trimSpaces(department), trimSpaces(name)});
     if (rows.isEmpty())
         return std::nullopt;
@@ -101,7 +102,8 @@ std::optional<QVariantList> liveObjective(Database &d, const QString &title)
 {
     const QList<QVariantList> rows = d.rows(
         QStringLiteral("SELECT objective_name, quadrant, recstate FROM objectives WHERE trim(objective_name) = ? "
-                       "COLLATE NOCASE ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_"),
+                       "COLLATE NOCASE ORDER BY %1")
+            .arg(foundrow::liveFirst()),
         {trimSpaces(title)});
     for (const QVariantList &row : rows) {
         if (isLive(row.at(2)))
@@ -113,8 +115,8 @@ std::optional<QVariantList> liveObjective(Database &d, const QString &title)
 QString storedName(const QString &table, const QString &column, const QString &name)
 {
     const QVariant v = db().scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%1\" = ? COLLATE NOCASE "
-                                                  "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1")
-                                       .arg(column, table),
+                                                  "ORDER BY %3 LIMIT 1")
+                                       .arg(column, table, foundrow::liveFirst()),
                                    {name});
     return isNull(v) ? QString() : v.toString();
 }
@@ -146,7 +148,8 @@ const QStringList &defaultTypes()
 std::optional<QString> DeptRelationsStore::departmentTitle(const QString &title)
 {
     const QVariant v = db().scalar(QStringLiteral("SELECT dept_title FROM departments WHERE dept_title = ? COLLATE NOCASE "
-                                                  "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1"),
+                                                  "ORDER BY %1 LIMIT 1")
+                                       .arg(foundrow::liveFirst()),
                                    {trimSpaces(title)});
     if (isNull(v))
         return std::nullopt;
@@ -356,8 +359,8 @@ void DeptRelationsStore::markObjectiveShared(const QString &objective)
     }
     if (holders >= 2)
         d.exec(QStringLiteral("UPDATE objectives SET shared = -1 WHERE _rowid_ = (SELECT _rowid_ FROM objectives WHERE "
-                              "trim(objective_name) = ? COLLATE NOCASE ORDER BY (trim(coalesce(recstate, '')) = 'D'), "
-                              "_rowid_ LIMIT 1)"),
+                              "trim(objective_name) = ? COLLATE NOCASE ORDER BY %1 LIMIT 1)")
+                   .arg(foundrow::liveFirst()),
                {title});
 }
 
@@ -414,7 +417,8 @@ QList<DeptResourceRow> DeptRelationsStore::deptResources(const QString &departme
             continue;
         const QList<QVariantList> resources = d.rows(
             QStringLiteral("SELECT recstate FROM resources WHERE res_desc = ? COLLATE NOCASE "
-                           "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1"),
+                           "ORDER BY %1 LIMIT 1")
+                .arg(foundrow::liveFirst()),
             {trimSpaces(row.at(0).toString())});
         if (resources.isEmpty() || !isLive(resources.first().at(0)))
             continue;

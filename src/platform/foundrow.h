@@ -11,6 +11,12 @@ namespace foundrow {
 // SQL: whether a row is marked deleted; as an ORDER BY term before the row key, it puts the row
 // the key finds first.
 inline constexpr char kMarkedDeleted[] = "(recstate IS NOT NULL AND trim(recstate) = 'D')";
+// The same of the table named `table` in the statement (an alias).
+QString markedDeleted(const QString &table);
+
+// SQL: the ORDER BY terms that put the row the key finds first, of the table named `table` in the
+// statement where one is given ("ORDER BY " + liveFirst() + " LIMIT 1").
+QString liveFirst(const QString &table = QString());
 
 // SQL: the row key of the row the key finds among those `condition` picks in `table` (its
 // parameters numbered, as it is used twice): two index probes rather than a sort per call.
@@ -20,6 +26,11 @@ QString rowIdSql(const QString &table, const QString &condition);
 inline bool replaces(bool keptDeleted, bool laterDeleted)
 {
     return keptDeleted && !laterDeleted;
+}
+// The same of rows met in any order.
+inline bool replaces(bool keptDeleted, qint64 keptRow, bool otherDeleted, qint64 otherRow)
+{
+    return keptDeleted != otherDeleted ? keptDeleted : otherRow < keptRow;
 }
 
 } // namespace foundrow

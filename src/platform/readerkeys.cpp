@@ -159,7 +159,7 @@ private:
 
 QString keyRange(const QString &field, const QString &key)
 {
-    return QStringLiteral("(%1 >= %2 COLLATE NOCASE AND %1 < %2 || '!' COLLATE NOCASE)").arg(field, key);
+    return QStringLiteral("(%1 >= %2 COLLATE NOCASE AND %1 < %2 || ' !' COLLATE NOCASE)").arg(field, key);
 }
 
 QString blankFirstRange(const QString &field)

@@ -22,9 +22,10 @@ struct NameHolder
 
 // Where field holds key with blanks around it cut, written so that the field's NOCASE index finds
 // the rows rather than a walk over the table: the range of values that begin with the key in
-// NOCASE's letter case (only blanks may then follow, and a blank sorts before "!") and the range
-// of values that begin with a blank, of which trim(field) = key picks the rows. Field and key are
-// SQL expressions: a quoted column, "?", another table's column.
+// NOCASE's letter case and go on, if at all, with a blank and what sorts before "!" (so no name
+// that goes on with a word of its own: only blanks may follow, and a blank sorts before "!"), and
+// the range of values that begin with a blank, of which trim(field) = key picks the rows. Field
+// and key are SQL expressions: a quoted column, "?", another table's column.
 QString keyRange(const QString &field, const QString &key);
 QString blankFirstRange(const QString &field);
 // The whole condition, in any letter case (trim(field) = key COLLATE NOCASE) or, with caseCounts,

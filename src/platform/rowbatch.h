@@ -36,6 +36,9 @@ public:
         add(rowId, std::span<const std::optional<qint64>>(values.begin(), values.size()));
     }
     bool isEmpty() const { return m_rowIds.empty(); }
+    // The rows added since the statement last ran (a row added again counts once, but for plain
+    // row keys).
+    qsizetype size() const { return qsizetype(m_rowIds.size()); }
 
     // Runs the statement over the rows added since it last ran; the rows it changed. Throws
     // DbError.

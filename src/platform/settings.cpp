@@ -1,7 +1,7 @@
 #include "platform/settings.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -27,11 +28,32 @@ namespace {
 // its file again when it has changed, at most this often, so that a value read thousands of times
 // in one action costs no file access each time.
 constexpr qint64 kResyncMs = 1000;
+// A copy takes its hold of a lock file just after it makes the file: one younger than this is left.
+constexpr qint64 kFreshLockMs = 200;
+
+std::function<qint64()> &givenClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+// Milliseconds since the epoch, as the file system dates files.
+qint64 now()
+{
+    return givenClock() ? givenClock()() : QDateTime::currentMSecsSinceEpoch();
+}
 
 struct Store
 {
     std::unique_ptr<QSettings> settings;
-    QElapsedTimer synced;
+    qint64 syncedAt = 0;
+
+    void synced() { syncedAt = now(); }
+    bool resyncDue() const
+    {
+        const qint64 at = now();
+        return at - syncedAt > kResyncMs || at < syncedAt;
+    }
 };
 
 // QSettings writes a file under the lock "<file>.lock", which its holder keeps flock()ed from the
@@ -41,34 +63,43 @@ struct Store
 // or written.
 qint64 ageMs(const struct stat &file)
 {
-    timespec now = {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000 + (now.tv_nsec - file.st_mtim.tv_nsec) / 1000000;
+    return now() - (qint64(file.st_mtim.tv_sec) * 1000 + file.st_mtim.tv_nsec / 1000000);
 }
 
-void removeDeadLock(const QString &settingsFile)
+} // namespace
+
+bool Settings::removeDeadLock(const QString &settingsFile)
 {
+    bool removed = false;
     const QByteArray lockPath = QFile::encodeName(settingsFile + QStringLiteral(".lock"));
     const int fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return false;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         struct stat byFd = {};
         struct stat byPath = {};
         // Still the file the path names: a copy that took the lock meanwhile made a new one. A
         // copy takes its hold just after it makes the file: one made this very moment is left.
         if (fstat(fd, &byFd) == 0 && stat(lockPath.constData(), &byPath) == 0 && byFd.st_dev == byPath.st_dev
-            && byFd.st_ino == byPath.st_ino && ageMs(byFd) >= 200)
-            ::unlink(lockPath.constData());
+            && byFd.st_ino == byPath.st_ino && ageMs(byFd) >= kFreshLockMs)
+            removed = ::unlink(lockPath.constData()) == 0;
     }
     ::close(fd);
+    return removed;
 }
+
+void Settings::setClock(std::function<qint64()> clock)
+{
+    givenClock() = std::move(clock);
+}
+
+namespace {
 
 void syncStore(Store &s)
 {
-    removeDeadLock(s.settings->fileName());
+    Settings::removeDeadLock(s.settings->fileName());
     s.settings->sync();
-    s.synced.start();
+    s.synced();
 }
 
 // One long-lived store per settings file, shared by every reader and writer of the program.
@@ -100,9 +131,9 @@ QSettings &store(const QString &application)
         else
             s.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, application,
                                                      application);
-        removeDeadLock(s.settings->fileName());
-        s.synced.start();
-    } else if (s.synced.hasExpired(kResyncMs)) {
+        Settings::removeDeadLock(s.settings->fileName());
+        s.synced();
+    } else if (s.resyncDue()) {
         syncStore(s);
     }
     return *s.settings;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace zerv {
 
 // Per-user settings store: INI files under the application key "ZERV", window positions under
@@ -27,6 +29,15 @@ public:
     static QString folder();
     // Writes pending changes and reads every file again now if it has changed.
     static void sync();
+
+    // The lock file beside a settings file that no program holds is a dead program's: removed, so
+    // that it never holds a start, unless it was made a moment ago. Answers whether it was removed.
+    // Called before a file is read or written.
+    static bool removeDeadLock(const QString &settingsFile);
+    // The clock the stores read, in milliseconds since the epoch (tests give one of their own; none:
+    // the system's).
+    static void setClock(std::function<qint64()> clock);
+
     // Takes away the temporary files ("ZERV.ini.XXXXXX") that a write of a store killed before it
     // was done left beside its file, while no running copy is writing that store.
     static void removeLeftovers();

@@ -62,24 +62,65 @@ QByteArray noCaseKeyUtf8(const QString &text)
     return key;
 }
 
+namespace {
+
+// Appends the reader's key of printable ASCII text (isPrintableAscii): ASCII letters in lower
+// case, one space kept of each run; the caller has cut the blanks at either end. False, with out
+// as it was, for any other text. Keys are made by the thousand: one look at each unit tells both
+// whether it is plain and whether it holds a run, which is rare.
+template <typename Unit>
+bool appendAsciiReaderKey(QByteArray &out, const Unit *from, qsizetype n)
+{
+    bool printable = true;
+    bool run = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = char16_t(from[i]);
+        printable &= char16_t(c - 0x20) < 0x5F;
+        run |= c == u' ' && i > 0 && from[i - 1] == Unit(' ');
+    }
+    if (!printable)
+        return false;
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    auto *to = reinterpret_cast<uchar *>(out.data()) + start;
+    if constexpr (sizeof(Unit) == 1) {
+        lowerAsciiLetters(reinterpret_cast<const uchar *>(from), to, n);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = uchar(from[i]);
+        lowerAsciiLetters(to, to, n);
+    }
+    if (run)
+        out.truncate(start + keepOneSpacePerRun(out.data() + start, n));
+    return true;
+}
+
+} // namespace
+
+void appendReaderKeyUtf8(QByteArray &out, QByteArrayView utf8)
+{
+    const QByteArrayView cut = spacesCut(utf8);
+    if (!appendAsciiReaderKey(out, cut.data(), cut.size()))
+        out += readerKey(QString::fromUtf8(utf8)).toUtf8();
+}
+
+void appendReaderKeyUtf8(QByteArray &out, const QString &text)
+{
+    const QStringView cut = spacesCut(text);
+    if (!appendAsciiReaderKey(out, cut.utf16(), cut.size()))
+        out += readerKey(text).toUtf8();
+}
+
 void readerKeyUtf8(QByteArray &out, QByteArrayView utf8)
 {
     out.resize(0);
-    if (isPrintableAscii(utf8)) {
-        appendNoCaseKeyUtf8(out, utf8);
-        out.truncate(keepOneSpacePerRun(out.data(), out.size()));
-    } else
-        out = readerKey(QString::fromUtf8(utf8)).toUtf8();
+    appendReaderKeyUtf8(out, utf8);
 }
 
 void readerKeyUtf8(QByteArray &out, const QString &text)
 {
     out.resize(0);
-    if (isPrintableAscii(text)) {
-        appendNoCaseUtf8(out, spacesCut(text));
-        out.truncate(keepOneSpacePerRun(out.data(), out.size()));
-    } else
-        out = readerKey(text).toUtf8();
+    appendReaderKeyUtf8(out, text);
 }
 
 void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8)

@@ -27,6 +27,9 @@ void appendNoCaseUtf8(QByteArray &out, QByteArrayView utf8);
 // plain name (isPlainName), whose key is its NOCASE key.
 void readerKeyUtf8(QByteArray &out, QByteArrayView utf8);
 void readerKeyUtf8(QByteArray &out, const QString &text);
+// The same appended to out, for keys made of several fields.
+void appendReaderKeyUtf8(QByteArray &out, QByteArrayView utf8);
+void appendReaderKeyUtf8(QByteArray &out, const QString &text);
 
 // appendNoCaseKey of the decoded text (no spaces cut), decoding only past plain ASCII.
 void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8);

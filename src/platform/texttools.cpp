@@ -196,11 +196,23 @@ QString narrowForms(QString text)
 
 QString readerKey(const QString &name)
 {
-    if (isPrintableAscii(name)) {
-        // Most names: plain ASCII, where NOCASE's form is the reader's once runs of blanks are one.
-        QString key;
-        appendNoCaseKey(key, spacesCut(name));
-        key.truncate(keepOneSpacePerRun(reinterpret_cast<char16_t *>(key.data()), key.size()));
+    // Most names: plain ASCII, where NOCASE's form is the reader's once runs of blanks are one.
+    // Keys are made by the thousand: one look at each character tells both.
+    const QStringView cut = spacesCut(name);
+    const char16_t *from = cut.utf16();
+    bool printable = true;
+    bool run = false;
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        const char16_t c = from[i];
+        printable &= char16_t(c - 0x20) < 0x5F;
+        run |= c == u' ' && i > 0 && from[i - 1] == u' ';
+    }
+    if (printable) {
+        QString key(cut.size(), Qt::Uninitialized);
+        char16_t *to = reinterpret_cast<char16_t *>(key.data());
+        lowerAsciiLetters(from, to, cut.size());
+        if (run)
+            key.truncate(keepOneSpacePerRun(to, key.size()));
         return key;
     }
     const qsizetype n = name.size();

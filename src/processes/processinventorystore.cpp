@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
+#include "platform/foundrow.h"
 #include "platform/texttools.h"
 #include "processes/processmeasurestore.h"
 
@@ -69,9 +70,10 @@ QList<StockLine> ProcessInventoryStore::stock(const QString &process)
         QStringLiteral("SELECT i.res_desc, r.res_partno, i.goodinventory, i.inrepairinventory, i.baddinventory, "
                        "r.valueeach, i._rowid_ FROM tblProcessInventory i JOIN resources r ON r._rowid_ = "
                        "(SELECT _rowid_ FROM resources WHERE res_desc = i.res_desc COLLATE NOCASE "
-                       "ORDER BY ifnull(trim(recstate), '') = 'D', _rowid_ LIMIT 1) "
+                       "ORDER BY %1 LIMIT 1) "
                        "WHERE trim(i.process_name) = ? COLLATE NOCASE AND ifnull(trim(r.recstate), '') <> 'D' "
-                       "ORDER BY i.process_name COLLATE NOCASE, i._rowid_"),
+                       "ORDER BY i.process_name COLLATE NOCASE, i._rowid_")
+            .arg(foundrow::liveFirst()),
         {trimSpaces(process)});
     for (const QVariantList &row : rows) {
         StockLine line;

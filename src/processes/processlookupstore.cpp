@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "model/resourcecost.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
 #include "platform/texttools.h"
@@ -42,7 +43,7 @@ bool tableEmpty(const QString &table)
 }
 
 // Live rows of a link first, then by the order they were stored.
-const QString kLiveFirst = QStringLiteral("(trim(coalesce(recstate, '')) = 'D'), _rowid_");
+const QString kLiveFirst = foundrow::liveFirst();
 
 bool yes(const QVariant &flag)
 {
@@ -284,8 +285,8 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
     // An unchanged transit time keeps its stored fields; a changed one is worked out with the
     // model's working day.
     const auto part = [](const QVariant &v) { return std::llround(v.toDouble()); };
-    const bool sameTime = link && (!save.transitChanged || part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
-                          && part(link->minutes) == save.transit.minutes);
+    const bool sameTime = link && (!save.transitChanged || (part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
+                          && part(link->minutes) == save.transit.minutes));
     const double total =
         sameTime && held(link->total) ? link->total.toDouble() : Duration::toMinutes(save.transit);
     const QVariant notes = save.notes.isValid() ? save.notes : (link ? link->notes : QVariant());

@@ -7,6 +7,7 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/foundrow.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -413,8 +414,8 @@ QStringList ProcessMeasureStore::childProcesses(const QString &process)
     const QString sent = trimSpaces(process);
     Database &db = session().database();
     const QList<QVariantList> found = db.rows(
-        QStringLiteral("SELECT recstate FROM process WHERE process_name = ? COLLATE NOCASE "
-                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
+        QStringLiteral("SELECT recstate FROM process WHERE process_name = ? COLLATE NOCASE ORDER BY ")
+            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
         {sent});
     if (found.isEmpty() || trimSpaces(found.first().at(0).toString()) == QLatin1String("D"))
         return out;

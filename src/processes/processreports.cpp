@@ -4,6 +4,7 @@
 #include "forms/money.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/texttools.h"
 #include "processes/processlookupstore.h"
 #include "processes/processstore.h"
@@ -150,7 +151,8 @@ QString relationship(const CatalogueRequest &request)
     }
     const QList<QVariantList> comms = db().rows(
         QStringLiteral("SELECT Notes FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND dest_entity = ? "
-                       "COLLATE NOCASE ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1"),
+                       "COLLATE NOCASE ORDER BY ")
+            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
         {source, dest});
     if (!comms.isEmpty())
         out = reportHeading(source + QStringLiteral(" to ") + dest)

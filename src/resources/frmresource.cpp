@@ -734,19 +734,18 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
 
 bool frmResource::validateRecord(bool adding)
 {
+    Q_UNUSED(adding);
     ComputeDepreciation();
-    if (!adding)
-        return true;
-    // The re-add check, the row and its audit row are one transaction of the store. A refused
-    // title keeps the window adding with what was typed.
-    return takeAddedRow(ResourceStore::addResource(txtResResDesc->text(), valuesToSave(), auditCaption()),
-                        ResourceStore::storedTitle(txtResResDesc->text()));
+    return true;
 }
 
 qint64 frmResource::storeRecord(bool adding)
 {
+    // The re-add check, the row and its audit row are the save's; a refused title keeps the window
+    // adding with what was typed.
     if (adding)
-        return addedRow();
+        return addedRowOf(ResourceStore::addResource(txtResResDesc->text(), valuesToSave(), auditCaption()),
+                          ResourceStore::storedTitle(txtResResDesc->text()));
     ResourceStore::saveResource(shownRowId(), txtResResDesc->text(), valuesToSave(), windowTitle(), shownRecord());
     return shownRowId();
 }

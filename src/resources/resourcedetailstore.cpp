@@ -5,6 +5,7 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -146,8 +147,8 @@ std::optional<LinkRow> findLink(const SkillsKeys &keys)
         QStringLiteral("SELECT _rowid_, role_detail, specialskills, recstate FROM process_resource "
                        "WHERE dept_title = ? COLLATE NOCASE AND parent_process = ? COLLATE NOCASE "
                        "AND res_desc = ? COLLATE NOCASE "
-                       "ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), (process_name IS NOT NULL), _rowid_ "
-                       "LIMIT 1"),
+                       "ORDER BY %1, (process_name IS NOT NULL), _rowid_ LIMIT 1")
+            .arg(QLatin1String(foundrow::kMarkedDeleted)),
         {trimSpaces(keys.department), trimSpaces(keys.parentProcess), trimSpaces(keys.resource)});
     if (rows.isEmpty())
         return std::nullopt;

@@ -124,7 +124,7 @@ QStringList resourceReportSections()
 void RegisterResourceReportSections()
 {
     for (const auto &[title, body] : sections()) {
-        CatalogueReport::addWriter(QStringLiteral("Resources"), title, [body](const CatalogueRequest &request) {
+        CatalogueReport::addWriter(QStringLiteral("Resources"), title, [body = body](const CatalogueRequest &request) {
             QString text;
             for (const ResourceRecord &resource : resourcesOf(request))
                 text += reportHeading(trimSpaces(resource.title())) + body(resource) + QLatin1Char('\n');

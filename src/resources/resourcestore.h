@@ -129,11 +129,11 @@ struct CardSymbol
     // A symbol drawn from a card row, or saved since: the KPI's name as that row held it, and
     // whether the symbol no longer stands where it was drawn or saved. Empty for a symbol placed
     // on the card since.
-    QString drawnName;
+    QString drawnName{};
     bool moved = true;
     // Where that row held the symbol then (left, top): a moved symbol is written only while the
     // row still holds it there.
-    std::optional<QPoint> drawnPlace;
+    std::optional<QPoint> drawnPlace{};
     // The card row itself (0: none known): two symbols of one KPI may stand for two rows.
     qint64 drawnRow = 0;
 };

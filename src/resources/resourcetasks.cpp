@@ -5,6 +5,7 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -19,7 +20,7 @@ namespace zerv {
 
 namespace {
 
-const QString kLiveFirst = QStringLiteral("ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_");
+const QString kLiveFirst = QStringLiteral("ORDER BY ") + foundrow::liveFirst();
 
 bool isDeleted(const QVariant &recstate)
 {

@@ -122,8 +122,9 @@ TEST_F(KeyboardFocus, AButtonThatHidesItselfHandsTheFocusToTheFirstBox)
             ADD_FAILURE() << "Space closed the window";
             continue;
         }
-        if (auto *line = qobject_cast<QLineEdit *>(box))
+        if (auto *line = qobject_cast<QLineEdit *>(box)) {
             EXPECT_TRUE(line->text().endsWith(' ')) << "the blank went into " << c.box;
+        }
         EXPECT_EQ(msgs.titledTexts(), QStringList());
         // Closed without saving the blank typed.
         msgs.answer(AnswerNo);

@@ -140,8 +140,9 @@ TEST_F(LockWaitTest, ChangeModelWaitsBehindAWindowWhileAnotherCopyHoldsTheModelA
         }
         otherCopy->kill();
         otherCopy->waitForFinished(10000);
-        if (!c.writable && c.opensBeta)
+        if (!c.writable && c.opensBeta) {
             EXPECT_FALSE(session().isWritable()) << "read-only until it is opened again";
+        }
     }
 }
 

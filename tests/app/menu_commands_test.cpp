@@ -258,8 +258,9 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
             EXPECT_EQ(texts(), told) << c.item;
             EXPECT_TRUE(windows.isEmpty()) << c.item;
             // A missing or failing module's path resets the mouse pointer.
-            if (state != Module::Installed)
+            if (state != Module::Installed) {
                 EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.item;
+            }
             setDefaultMousePointer();
         }
     }
@@ -885,8 +886,9 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
     WindowRegistry::registerWindow("frmIndOrg", [] { return new QWidget; });
     EXPECT_EQ(WindowRegistry::menuCoverage("mnudeppttscorecard"), WindowRegistry::Coverage::Window);
     EXPECT_EQ(WindowRegistry::menuCoverage("mnuDeptScoreCard"), WindowRegistry::Coverage::Window);
-    if (scoreCardsWaited)
+    if (scoreCardsWaited) {
         EXPECT_EQ(menuCoverageReport(menus).last(), QString("waits %1 of 196").arg(before - 3));
+    }
 
     WindowRegistry::reset();
     session().closeDatabase();

@@ -365,8 +365,9 @@ TEST_F(ModelFileCommandsTest, AnotherOrganisationsSnapshotIsToldAndAskedAboutAga
                                                    + " holds the organisation \"Alpha Org\"."))
             << msgs.seen()[1].text.toStdString();
         EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), c.head);
-        if (c.status == ModelFileResult::Ignored)
+        if (c.status == ModelFileResult::Ignored) {
             EXPECT_EQ(modelRows(db()), before);
+        }
     }
 }
 
@@ -485,6 +486,8 @@ TEST_F(ModelFileCommandsTest, RollBackWithoutSafetyCopyAndOnAReadOnlyModel)
 // the restored model is open, the program holds about what it held before, as after a compaction.
 TEST_F(ModelFileCommandsTest, ARollBackGivesBackWhatItsCopyHeld)
 {
+    if (test::sanitizerOwnsTheAllocator())
+        GTEST_SKIP() << "a sanitizer holds freed memory back";
     {
         // Written apart, so that the open model's connection holds none of it yet.
         Database other(modelA, Database::OpenMode::ReadWrite);

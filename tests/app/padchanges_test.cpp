@@ -105,8 +105,9 @@ TEST_F(PadChangesTest, QuitWithAnUnsavedAdditionAsksOnEveryPad)
         const QRect last = all.last()->bounds();
         EXPECT_GE(last.left(), DiagramControl::PlaceEdge);
         for (DiagramSymbol *s : all) {
-            if (s != all.last())
+            if (s != all.last()) {
                 EXPECT_FALSE(s->bounds().intersects(last)) << s->text().toStdString();
+            }
         }
 
         msgs.clear();

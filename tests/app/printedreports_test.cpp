@@ -290,7 +290,7 @@ TEST_F(PrintedReports, EverySingleRecordReportReadsRight)
     frmCustomerPrint customer;
     one(customer, db().scalar("SELECT customer FROM process_customer LIMIT 1").toString());
     // The department options print one section at a time.
-    for (const QString &box : {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources",
+    for (const QString box : {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources",
                                "chkIndicators", "chkSWOT"}) {
         frmDeptPrint department;
         department.setRecord("Production");

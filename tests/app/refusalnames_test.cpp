@@ -43,8 +43,9 @@ TEST_F(RefusalNames, EveryRefusalOfEveryWindowNamesItsBoxByItsCaption)
                 named.insert(key, m.captured(2));
                 typed->setText(QStringLiteral("-1"));
                 belowTheirRange += number->refusal().isEmpty() ? 0 : 1;
-                if (!number->refusal().isEmpty())
+                if (!number->refusal().isEmpty()) {
                     EXPECT_EQ(outside.match(number->refusal()).captured(1), m.captured(2)) << number->refusal().toStdString();
+                }
             } else if (auto *date = qobject_cast<DateEdit *>(box)) {
                 SCOPED_TRACE(key.toStdString());
                 msgs.clear();

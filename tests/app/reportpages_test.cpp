@@ -156,7 +156,7 @@ TEST_F(ReportPages, PlannedObjectivesPrintsItsHeadingOverNoneWhenTheModelHoldsNo
     expectHeadingsOverNone(lines, {"Planned Objectives"}, "Organisation Catalogue");
     // Every ticked section, in the order they run.
     qsizetype from = 0;
-    for (const QString &heading : {"Description and Mission", "Planned Objectives", "Process Catalogue (Owned)",
+    for (const QString heading : {"Description and Mission", "Planned Objectives", "Process Catalogue (Owned)",
                                    "PEST Analysis", "Indicators", "SWOT Analysis"}) {
         const qsizetype at = lines.indexOf(heading, from);
         EXPECT_GE(at, from) << qPrintable(heading);
@@ -224,8 +224,10 @@ TEST_F(ReportPages, EveryPrintGoesByTheReportsTitleInThePrinterQueue)
              Grid *grid = w->findChild<Grid *>("grdLinks");
              ASSERT_NE(grid, nullptr);
              ASSERT_GT(grid->rows(), 0);
-             QTest::mouseDClick(grid->viewport(), Qt::RightButton, {},
-                                grid->visualRect(grid->model()->index(0, 0)).center());
+             const QPoint row = grid->visualRect(grid->model()->index(0, 0)).center();
+             QTest::mouseDClick(grid->viewport(), Qt::RightButton, {}, row);
+             // The button comes up again, as a mouse's does: later clicks meet no button held.
+             QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, row);
          },
          "Orgaisation SWOT Analysis"},
         {"mnuHeirarchy", button("cmdPrint"), "Travonel, Organisation Pad"},

@@ -197,8 +197,9 @@ TEST_F(SavesBesidePads, APadsSaveBetweenEditAndSaveIsKeptAndTheTypedTextSaved)
         EXPECT_EQ(stored(c, rowId, c.titleColumn).toString(), title);
         const QStringList now = row(c, rowId);
         for (qsizetype i = 0; i < shown.size() && i < now.size(); ++i) {
-            if (shown.at(i) != byPad.at(i))
+            if (shown.at(i) != byPad.at(i)) {
                 EXPECT_EQ(now.at(i), byPad.at(i));
+            }
         }
         EXPECT_EQ(c.titleBox(w)->text(), title); // shown as saved
         w->close();

@@ -434,8 +434,9 @@ void checkKeyboard(const OpenedWindow &o)
     QCoreApplication::processEvents();
     EXPECT_EQ(tabOrderFaults(o.window), QStringList());
     EXPECT_EQ(accessKeyFaults(o.window), QStringList());
-    if (auto *main = qobject_cast<QMainWindow *>(o.window->window()))
+    if (auto *main = qobject_cast<QMainWindow *>(o.window->window())) {
         EXPECT_EQ(menuLeftFaults(o.window, main->menuBar()), QStringList());
+    }
     // Every text box and grid, on every page, is reached by Tab.
     const auto turn = [](QTabWidget *tabs, int i) { tabs->setCurrentIndex(i); };
     checkEveryPage(o.window, turn, [&o](QWidget *, const QString &where) {
@@ -481,9 +482,10 @@ void checkButtonsStayPut(const OpenedWindow &o)
         QCoreApplication::processEvents();
         for (auto it = places.cbegin(); it != places.cend(); ++it) {
             QPushButton *shown = it.key();
-            if (shown->isVisible())
+            if (shown->isVisible()) {
                 EXPECT_EQ(place(shown), it.value())
                     << qPrintable(shown->objectName()) << " moved after " << name;
+            }
         }
     }
 }
@@ -959,13 +961,15 @@ TEST_F(WindowSmokeTable, ButtonsStandWhereTheDesignPutsThem)
                 }
                 if (a.top == b.top) {
                     EXPECT_NEAR(ra.y(), rb.y(), kSlack) << "one row: " << pair;
-                    if (a.left < b.left)
+                    if (a.left < b.left) {
                         EXPECT_LT(ra.right(), rb.left()) << "in order: " << pair;
+                    }
                 }
                 if (a.left == b.left) {
                     EXPECT_NEAR(ra.x(), rb.x(), kSlack) << "one column: " << pair;
-                    if (a.top < b.top)
+                    if (a.top < b.top) {
                         EXPECT_LT(ra.bottom(), rb.top()) << "in order: " << pair;
+                    }
                 }
             }
         }
@@ -986,10 +990,11 @@ TEST_F(WindowSmokeTable, NavigationButtonsKeepTheirOwnPlaces)
         QWidget *w = openFromMenu(item);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
+        const int top = firstTop; // a lambda takes a variable, not a binding
         const auto expectPlaces = [&](const char *after) {
             for (int i = 0; i < column.size(); ++i) {
                 const QRect at = placeIn(w, column.at(i));
-                EXPECT_NEAR(at.y(), twipsToPixels(firstTop + 480 * i), 1) << qPrintable(column.at(i)) << " " << after;
+                EXPECT_NEAR(at.y(), twipsToPixels(top + 480 * i), 1) << qPrintable(column.at(i)) << " " << after;
                 EXPECT_EQ(at.x(), placeIn(w, column.first()).x()) << qPrintable(column.at(i)) << " " << after;
             }
         };

@@ -286,8 +286,9 @@ TEST(WrittenFilesTest, ACopyInPlaceIsFinishedOnlyOverWhatTheCopyLeft)
             writing->kill();
             ASSERT_TRUE(writing->waitForFinished(10000));
             const QByteArray cut = test::fileBytes(report);
-            if (*cutAt)
+            if (*cutAt) {
                 EXPECT_EQ(cut, fresh.left(QByteArray(cutAt).toInt()));
+            }
 
             QByteArray expected = fresh;
             if (since == InPlace) {
@@ -306,8 +307,9 @@ TEST(WrittenFilesTest, ACopyInPlaceIsFinishedOnlyOverWhatTheCopyLeft)
             }
             removeWhatKilledWritesLeft();
             EXPECT_TRUE(test::fileBytes(report) == expected);
-            if (since != PutThere)
+            if (since != PutThere) {
                 EXPECT_TRUE(test::fileBytes(second) == expected);
+            }
             EXPECT_EQ(filesIn(reports), (QStringList{"copy.pdf", "report.pdf"}));
             EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
         }

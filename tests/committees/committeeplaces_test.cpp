@@ -94,8 +94,9 @@ TEST_F(CommitteePlacesTest, EveryControlStandsAtItsDesignedPlaceAndSize)
         for (const char *name : buttons) {
             EXPECT_TRUE(rectOf(frame).contains(rectOf(name))) << frame << " " << name;
             QWidget *b = w->findChild<QWidget *>(name);
-            if (b->isVisible())
+            if (b->isVisible()) {
                 EXPECT_EQ(w->childAt(rectOf(name).center()), b) << name;
+            }
         }
     }
     EXPECT_FALSE(rectOf("Shape2").intersects(rectOf("cmdRestore")));

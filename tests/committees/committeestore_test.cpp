@@ -48,10 +48,12 @@ TEST_F(StoreTest, AddChecksTheTitle)
             EXPECT_NE(committeeField(added.rowId, "ismainboard").toInt(), 0);
             EXPECT_EQ(audit().last(), "Add Works Council");
         }
-        if (c.check == ReAddResult::InUse)
+        if (c.check == ReAddResult::InUse) {
             EXPECT_EQ(msgs.lastText(), "board already exists in your model as \"Board\"!");
-        if (c.check == ReAddResult::KeptDeleted || c.check == ReAddResult::Restored)
+        }
+        if (c.check == ReAddResult::KeptDeleted || c.check == ReAddResult::Restored) {
             EXPECT_TRUE(msgs.lastText().contains("previously been deleted"));
+        }
     }
     EXPECT_THROW(CommitteeStore::addCommittee("   ", {}, kForm), DbError);
 }

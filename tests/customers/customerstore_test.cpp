@@ -194,7 +194,7 @@ TEST_F(CustomerStoreTest, ServedProcessesNameEachLiveProcessOnce)
         return out;
     };
     const QHash<QString, QList<ServedProcess>> all = CustomerStore::servedProcessesByCustomer();
-    for (const QString &customer : {"Acme", " acme ", "ACME", "Acme Ltd", "Nobody"})
+    for (const QString customer : {"Acme", " acme ", "ACME", "Acme Ltd", "Nobody"})
         EXPECT_EQ(listed(all.value(noCaseKey(trimSpaces(customer)))), listed(CustomerStore::servedProcesses(customer)))
             << qPrintable(customer);
     EXPECT_EQ(listed(all.value("acme")).size(), 3);
@@ -283,8 +283,11 @@ TEST_F(AnalysisGroupStoreTest, ANewGroupGetsTheNextFreeKeyAndItsSubGroups)
 
 TEST_F(AnalysisGroupStoreTest, NoGroupIsAddedOnceEveryKeyIsTaken)
 {
-    for (int key = 1; key <= 999; ++key)
+    for (int key = 1; key <= 998; ++key)
         add("analysisgroup", {{"AnalysisGroup", QString("G%1").arg(key)}, {"analysiskey", QString::number(key)}});
+    // The last key is free until it is taken.
+    EXPECT_EQ(AnalysisGroupStore::nextFreeKey(), QString("999"));
+    add("analysisgroup", {{"AnalysisGroup", "G999"}, {"analysiskey", "999"}});
     EXPECT_FALSE(AnalysisGroupStore::nextFreeKey());
     AnalysisGroupEdit edit;
     edit.title = "More";

@@ -268,7 +268,7 @@ TEST_F(FrmCustomerStatusTest, FailuresAreToldInTheWindowsOwnWords)
          },
          "There was an error adding Process Status!  If fault persists please contact your Help Desk!", "Buying"},
         {"save over another copy's change",
-         [this](frmCustomerStatus &w) {
+         [](frmCustomerStatus &w) {
              QTest::mouseClick(w.button("cmdEdit"), Qt::LeftButton);
              Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
              other.exec("UPDATE tblCustomerStatus SET Desc = 'Theirs' WHERE Status = 'ACTIVE'");
@@ -277,7 +277,7 @@ TEST_F(FrmCustomerStatusTest, FailuresAreToldInTheWindowsOwnWords)
          },
          "This record has been changed by another user since it was shown, so nothing was saved.", "Theirs"},
         {"delete what another copy removed",
-         [this](frmCustomerStatus &w) {
+         [](frmCustomerStatus &w) {
              Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
              other.exec("DELETE FROM tblCustomerStatus WHERE Status = 'ACTIVE'");
              QTest::mouseClick(w.button("cmdDelete"), Qt::LeftButton);

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -29,15 +28,6 @@ QWidget *progressWindow()
             return top;
     }
     return nullptr;
-}
-
-// Work that keeps the database busy for about ms milliseconds: its statements tick on their own.
-void busyDatabase(Database &db, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        db.scalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) SELECT sum(i) FROM n");
 }
 
 // Counts the closes that reach the program's windows, each a pass of whatever closes them. A close
@@ -61,27 +51,44 @@ public:
 
 struct LongActionTest : ::testing::Test
 {
-    void SetUp() override { LongAction::setShowAfterMs(100); }
+    void SetUp() override
+    {
+        LongAction::setShowAfterMs(100);
+        LongAction::setClock([this] { return clockMs; });
+    }
     void TearDown() override
     {
         LongAction::setShowAfterMs(500);
         LongAction::setWindowObserver({});
+        LongAction::setClock({});
+    }
+    // Work that keeps the database busy while the action's clock moves on by ms milliseconds, a
+    // millisecond a statement: its statements tick on their own.
+    void busyDatabase(Database &db, int ms)
+    {
+        for (int i = 0; i < ms; ++i) {
+            ++clockMs;
+            db.scalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT sum(i) FROM n");
+        }
     }
     QTemporaryDir dir;
+    qint64 clockMs = 0;
 };
 
 TEST_F(LongActionTest, ShowsOnlyOnceTheWorkHasRunAWhileAndCannotBeClosedBeforeItEnds)
 {
     Database db(dir.filePath("work.db"), Database::OpenMode::Create);
     {
+        // Work that ends just before the window is due never shows it.
         LongAction quick(QStringLiteral("Quick work"));
-        busyDatabase(db, 30);
+        busyDatabase(db, 99);
         EXPECT_EQ(progressWindow(), nullptr);
     }
     QPointer<QWidget> shown;
     {
+        // Work that has run as long as the window waits for shows it.
         LongAction action(QStringLiteral("Long work"));
-        busyDatabase(db, 300);
+        busyDatabase(db, 100);
         shown = progressWindow();
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isModal());

@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -89,6 +90,10 @@ TEST(TypedNumber, MoneyBoxesTakeTheSymbolTheSettingsFileHolds)
         QFile file(folder.filePath("settings/ZERV.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QStringLiteral("[Data]\nCurrencySymbol=¥\n").toUtf8());
+        // The store reads its file again when its size or time has changed; the sizes are the
+        // same, and both writes can fall within one tick of the clock.
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
     }
     Settings::sync();
     CurrencyBox box;

@@ -724,9 +724,10 @@ TEST(DeleteCascades, ALiveRecordBesideAMarkedTwinIsLeftWhole)
         EXPECT_EQ(state(live), "A");
         for (const auto &[table, row] : links) {
             EXPECT_TRUE(exists(table, row)) << table.toStdString();
-            if (modelSchema().table(table)->field("recstate"))
+            if (modelSchema().table(table)->field("recstate")) {
                 EXPECT_EQ(m.db().scalar(QString("SELECT recstate FROM \"%1\" WHERE rowid = ?").arg(table), {row}), "A")
                     << table.toStdString();
+            }
         }
         if (kind.mark) {
             // A second twin marked before the live row: the delete marks the live one.

@@ -51,7 +51,7 @@ protected:
             db.exec("INSERT INTO departments (dept_title, recstate, Parent, layer_desc) VALUES (?, ?, ?, ?)",
                     {title, state, parent.isEmpty() ? QVariant() : parent, layer.isEmpty() ? QVariant() : layer});
         };
-        for (const QString &title : {"Sales", "Works", "Planning", "Buying", "Stores", "Finance", "Ledger",
+        for (const QString title : {"Sales", "Works", "Planning", "Buying", "Stores", "Finance", "Ledger",
                                      "Legal", "Audit", "Yard", "North", "South"})
             dept(title, ".");
         dept("Works", "D");                                          // a deleted namesake keeps its links
@@ -62,7 +62,7 @@ protected:
             if (QString(ref.table) == "departments" && QString(ref.field) == "dept_title")
                 continue;
             const bool state = db.columns(ref.table).contains("recstate");
-            for (const QString &title : {"Sales", "Works", "Planning", "Finance", "Ledger", "Audit", "North"}) {
+            for (const QString title : {"Sales", "Works", "Planning", "Finance", "Ledger", "Audit", "North"}) {
                 for (const QString &value : {title, title.toUpper(), "  " + title + " "}) {
                     for (const QString &recstate : state ? QStringList{".", "D"} : QStringList{QString()}) {
                         if (state)

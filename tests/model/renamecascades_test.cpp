@@ -337,8 +337,9 @@ TEST_P(RenameCascades, RewritesEveryRowThatHoldsTheNameAndNoOther)
     for (const Placed &p : placed) {
         const std::string where = (p.table + "." + p.field + " row " + QString::number(p.row)).toStdString();
         EXPECT_EQ(valueOf(p), p.value) << where;
-        if (!p.recstate.isNull())
+        if (!p.recstate.isNull()) {
             EXPECT_EQ(stateOf(p), p.recstate) << where;
+        }
     }
 }
 
@@ -366,7 +367,7 @@ TEST_P(RenameCascades, RefusesANameAnotherRecordHolds)
     for (const auto &[name, state] : holders)
         insert(c.masterTable, c.masterField, name, state);
     const QString before = dump(c);
-    for (const QString &taken : {"Marketing", " Archive", "STORES "}) {
+    for (const QString taken : {"Marketing", " Archive", "STORES "}) {
         msgs.clear();
         EXPECT_EQ(c.rename("Sales", taken), CascadeResult::Declined) << taken.toStdString();
         ASSERT_EQ(msgs.seen().size(), 1);

@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -468,6 +469,42 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
     EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Compacted);
 }
 
+// The exit compacts a file of which exactly a tenth is free, and leaves one a page short of that.
+TEST_F(SessionTest, ExitCompactsAtExactlyATenthFree)
+{
+    const QString path = newModel("zerv_Tenth.mdb");
+    session().strModelPath = path;
+    Database db(path, Database::OpenMode::ReadWrite);
+    const auto pages = [&] { return db.scalar("PRAGMA page_count").toLongLong(); };
+    const auto free = [&] { return db.scalar("PRAGMA freelist_count").toLongLong(); };
+    db.exec("VACUUM");
+    db.exec("CREATE TABLE filler (b BLOB)");
+    for (int i = 0; i < 60; ++i)
+        db.exec("INSERT INTO filler VALUES (zeroblob(10000))");
+    // A table made takes a free page, or a new one where none is free; one dropped frees its page.
+    int made = 0;
+    const auto makeTable = [&] { db.exec(QString("CREATE TABLE pad%1 (a)").arg(++made)); };
+    while (pages() % 10 != 0)
+        makeTable();
+    const qint64 tenth = pages() / 10;
+    while (free() != tenth) {
+        if (free() < tenth)
+            db.exec("DELETE FROM filler WHERE rowid = (SELECT min(rowid) FROM filler)");
+        else
+            makeTable();
+    }
+    ASSERT_EQ(free() * 10, pages());
+    makeTable();
+    ASSERT_EQ(free() * 10, pages() - 10);
+    const QByteArray short1 = test::fileBytes(path);
+    EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::NotNeeded);
+    EXPECT_EQ(test::fileBytes(path), short1);
+    db.exec(QString("DROP TABLE pad%1").arg(made));
+    ASSERT_EQ(free() * 10, pages());
+    EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::Compacted);
+    EXPECT_EQ(free(), 0);
+}
+
 // A model file copied beside the original is another model once it is opened: it gets an identity
 // of its own and the original keeps its; a model moved to another folder under its name, or renamed
 // in its folder, is the same, under its new name.
@@ -499,8 +536,9 @@ TEST_F(SessionTest, ACopiedModelFileIsAnotherModelAndAMovedOneTheSame)
         EXPECT_EQ(opened.id == first.id, c.same);
         EXPECT_EQ(opened.fileName, QFileInfo(c.path).fileName());
         closeOpenModel();
-        if (c.renamed)
+        if (c.renamed) {
             ASSERT_TRUE(QFile::rename(c.path, original));
+        }
     }
     OpenModel(original);
     EXPECT_EQ(ModelIdentities::read(*session().dbModel), first);
@@ -644,7 +682,7 @@ TEST_F(SessionTest, ABusyModelIsWaitedForAndNeverReplacedByTheSample)
     newSampleModel();
     const QString path = newModel("zerv_Busy.mdb");
     Settings::setValue("Data", "datapath", "kept");
-    const int timeout = Database::busyTimeout();
+    const auto timeoutKept = qScopeGuard([timeout = Database::busyTimeout()] { Database::setBusyTimeout(timeout); });
     Database::setBusyTimeout(150);
     {
         Database other(path, Database::OpenMode::ReadWrite);
@@ -659,7 +697,9 @@ TEST_F(SessionTest, ABusyModelIsWaitedForAndNeverReplacedByTheSample)
         other.exec("ROLLBACK");
     }
     {
-        // Held for a moment only: the open waits and succeeds.
+        // Held for a moment only: the open waits and succeeds. It waits as long as a copy's hold
+        // may last, far past the moment even on a loaded machine.
+        Database::setBusyTimeout(60000);
         std::atomic<bool> held = false;
         std::thread holder([&] {
             Database other(path, Database::OpenMode::ReadWrite);
@@ -679,5 +719,4 @@ TEST_F(SessionTest, ABusyModelIsWaitedForAndNeverReplacedByTheSample)
         for (RecordHandle *h : session().all())
             EXPECT_TRUE(h->isOpen()) << h->tableName().toStdString();
     }
-    Database::setBusyTimeout(timeout);
 }

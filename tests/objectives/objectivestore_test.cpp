@@ -211,7 +211,7 @@ TEST_F(ObjectiveFixture, RenameByLetterCaseRenamesAndByBlanksDoesNot)
 TEST_F(ObjectiveFixture, RenameToAHeldNameOrAFailureChangesNothing)
 {
     const QStringList before = dumpModel(db());
-    for (const QString &held : {"cut costs", "Old Aim", "Audit"}) {
+    for (const QString held : {"cut costs", "Old Aim", "Audit"}) {
         try {
             ObjectiveStore::SaveEditedObjective(grow, newValues(held), "F");
             ADD_FAILURE() << held.toStdString();
@@ -348,7 +348,7 @@ TEST_F(ObjectiveFixture, PageListsReadTheObjectivesLinks)
     add("objectivecsf", {{"objective_name", "Grow Sales"}, {"CSFTitle", "."}});
     add("objectivecsf", {{"CSFTitle", "Nobody's"}});
     const QHash<QString, QStringList> csfs = ObjectiveStore::csfTitlesByObjective();
-    for (const QString &objective : {"Grow Sales", " Grow Sales ", "GROW SALES", "grow sales", "Nothing"})
+    for (const QString objective : {"Grow Sales", " Grow Sales ", "GROW SALES", "grow sales", "Nothing"})
         EXPECT_EQ(csfs.value(objective.trimmed()), ObjectiveStore::csfTitles(objective)) << qPrintable(objective);
     EXPECT_EQ(csfs.value("Grow Sales"), (QStringList{"New stock", "Trained staff"}));
     const QList<ObjectiveKpiRow> kpis = ObjectiveStore::kpis("Grow Sales");

@@ -189,8 +189,9 @@ TEST_F(DeptRelationMenuTest, ALeaguesColumnsShareItsWidthAsDrawn)
         int total = 0;
         for (int c = 0; c < w.size(); ++c) {
             total += w.at(c);
-            if (c > 0)
+            if (c > 0) {
                 EXPECT_GT(w.first(), w.at(c));
+            }
         }
         EXPECT_LE(total, grid->viewport()->width());
         EXPECT_GE(total, grid->viewport()->width() - 4);

@@ -205,7 +205,7 @@ TEST_F(RelationsStoreTest, EveryDepartmentsListsReadAtOnceListAsEachDepartmentsO
     };
     const QHash<QString, QList<DeptProcessRow>> allProcesses = S::processesByDepartment();
     const QHash<QString, QList<DeptObjectiveRow>> allObjectives = S::objectivesByDepartment();
-    for (const QString &title : {"Sales", " Sales ", "SALES", "sales", "Stores", "Accounts", "Nowhere", "", "  "}) {
+    for (const QString title : {"Sales", " Sales ", "SALES", "sales", "Stores", "Accounts", "Nowhere", "", "  "}) {
         EXPECT_EQ(processes(allProcesses.value(trimSpaces(title))), processes(S::deptProcesses(title))) << qPrintable(title);
         EXPECT_EQ(titles(allObjectives.value(trimSpaces(title))), titles(S::deptObjectives(title))) << qPrintable(title);
     }

@@ -64,7 +64,7 @@ TEST(LargeOrganisationCatalogue, EverySectionPrintsWholePastTheLengthOneLaidOutD
     }
     // Every department under each of the five sections that list departments.
     EXPECT_EQ(departmentLines, 5 * live);
-    for (const QString &heading : {"Description and Mission", "Planned Objectives", "Process Catalogue (Owned)",
+    for (const QString heading : {"Description and Mission", "Planned Objectives", "Process Catalogue (Owned)",
                                    "PEST Analysis", "Indicators", "SWOT Analysis"})
         EXPECT_TRUE(text.contains("\n" + heading + "\n")) << qPrintable(heading);
     const QString last = DeptRelationsStore::leagueRows(League::Swot).last().at(0).toString();

@@ -115,6 +115,7 @@ TEST(Grid, ReportsClicksDoubleClicksAndPrintRequests)
     EXPECT_EQ(doubles.last(), QVariantList({Grid::HeadingRow, 0}));
 
     QTest::mouseDClick(grid.viewport(), Qt::RightButton, {}, cell.center());
+    QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, cell.center());
     ASSERT_EQ(prints.size(), 1);
     EXPECT_EQ(prints.first(), QVariantList({1, 1}));
 }

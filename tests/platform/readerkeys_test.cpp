@@ -66,7 +66,7 @@ struct ReaderKeysTest : ::testing::Test
         db = std::make_unique<Database>(path, Database::OpenMode::Create);
         db->exec("CREATE TABLE dept (title TEXT, recstate TEXT)");
         db->exec("CREATE INDEX dept_title ON dept (title COLLATE NOCASE)");
-        for (const QString &t : {"Café Beta", "Sales\u00A0", "Works"})
+        for (const QString t : {"Café Beta", "Sales\u00A0", "Works"})
             db->exec("INSERT INTO dept (title, recstate) VALUES (?, '.')", {t});
     }
     // The rows whose titles read as name does.
@@ -161,7 +161,7 @@ TEST_F(ReaderKeysTest, ARunOfBlanksInAPlainNameReadsAsOne)
     db->exec("INSERT INTO dept (title, recstate) VALUES ('Quality  Assurance', '.')");
     db->exec("INSERT INTO dept (title, recstate) VALUES ('QUALITY ASSURANCE', 'D')");
     db->exec("INSERT INTO dept (title, recstate) VALUES ('Works  ', '.')");
-    for (const QString &typed : {"quality assurance", "Quality  Assurance", "quality \u00A0 assurance"})
+    for (const QString typed : {"quality assurance", "Quality  Assurance", "quality \u00A0 assurance"})
         EXPECT_EQ(holders(typed), (QList<qint64>{4, 5})) << typed.toStdString();
     EXPECT_EQ(holders("works"), (QList<qint64>{3, 6}));
     EXPECT_EQ(holders("QualityAssurance"), QList<qint64>{});
@@ -262,8 +262,9 @@ TEST_F(ReaderKeysTest, AnAddsCheckAfterAnotherCopysCommitReadsOnlyWhatItChanged)
         const qint64 read = db->readerKeys().readNames();
         Database::Transaction add(*db);
         EXPECT_EQ(holders(c.name), c.holders);
-        if (!c.changesAName)
+        if (!c.changesAName) {
             EXPECT_EQ(db->readerKeys().readNames() - read, c.addWrote ? 1 : 0);
+        }
     }
     EXPECT_EQ(holders("unité 3"), Rows{});
     EXPECT_EQ(holders("unité 5"), Rows{});

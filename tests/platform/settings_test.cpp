@@ -6,11 +6,22 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSettings>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 using namespace zerv;
+
+namespace {
+
+// The settings' clock, moved by the test and put back as it was.
+struct GivenClock
+{
+    GivenClock() { Settings::setClock([this] { return ms; }); }
+    ~GivenClock() { Settings::setClock({}); }
+    qint64 ms = QDateTime::currentMSecsSinceEpoch();
+};
+
+} // namespace
 
 TEST(Settings, ReadsDefaultsAndStoresValuesInTheTestFolder)
 {
@@ -54,10 +65,11 @@ TEST(Settings, OneStorePerFileIsSharedByEveryReaderAndWriter)
 }
 
 // A change another copy of the program writes to the file is read on the next sync, which the
-// store makes by itself at most a second after its last.
+// store makes by itself once a second has gone since its last.
 TEST(Settings, ReadsAChangeAnotherCopyWroteToTheFile)
 {
     test::TestFolder folder;
+    GivenClock clock;
     Settings::setValue("Data", "CurrencySymbol", "£");
     EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "£");
     // Reads in between come from the store, not from the file each time.
@@ -74,7 +86,9 @@ TEST(Settings, ReadsAChangeAnotherCopyWroteToTheFile)
     EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "EUR");
 
     writeFile("[Data]\nCurrencySymbol=USD\nFont=Arial\n");
-    QThread::msleep(1100);
+    clock.ms += 1000;
+    EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "EUR");
+    clock.ms += 1;
     EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "USD");
     EXPECT_EQ(Settings::value("Data", "Font"), "Arial");
 }
@@ -121,6 +135,26 @@ TEST(Settings, ALockLeftByADeadProgramNeverHoldsAStart)
             EXPECT_EQ(QSettings(folder.filePath("settings/ZERV.ini"), QSettings::IniFormat).value("Data/datapath"),
                       "/tmp/x.mdb");
         }
+    }
+}
+
+// A lock file no program holds may be one a copy has just made and is about to hold: it is left
+// while it is younger than a fifth of a second, and goes once it is that old.
+TEST(Settings, ALockMadeAMomentAgoIsLeftForTheCopyThatMadeIt)
+{
+    test::TestFolder folder;
+    const QString file = folder.filePath("settings/ZERV.ini");
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("settings")));
+    QFile lock(file + ".lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    const QDateTime made = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 10);
+    ASSERT_TRUE(lock.setFileTime(made, QFileDevice::FileModificationTime));
+    lock.close();
+    GivenClock clock;
+    for (const auto &[age, removed] : {std::pair(0, false), std::pair(199, false), std::pair(200, true)}) {
+        clock.ms = made.toMSecsSinceEpoch() + age;
+        EXPECT_EQ(Settings::removeDeadLock(file), removed) << age;
+        EXPECT_EQ(QFile::exists(lock.fileName()), !removed) << age;
     }
 }
 

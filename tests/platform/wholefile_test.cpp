@@ -291,10 +291,12 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
             EXPECT_EQ(after.group, before.group);
             EXPECT_EQ(after.names, before.names);
         }
-        if (c.inPlace)
+        if (c.inPlace) {
             EXPECT_EQ(after.inode, before.inode);
-        if (before.names > 1)
+        }
+        if (before.names > 1) {
             EXPECT_EQ(test::fileBytes(QDir(folder).filePath("copy.pdf")), pdf);
+        }
         if (QFileInfo(target).fileName() == "link.pdf") {
             EXPECT_TRUE(QFileInfo(target).isSymLink());
             EXPECT_EQ(test::fileBytes(QDir(folder).filePath("report.pdf")), pdf);

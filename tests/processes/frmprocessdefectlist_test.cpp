@@ -183,8 +183,9 @@ TEST_F(FrmProcessDefectListTest, ADefectSavedInAddDefectShowsInTheListAtOnce)
             titles << w->grdDefects->cellText(r, 0);
         EXPECT_TRUE(titles.contains(editing ? "Split Leg" : "Warped Slat")) << qPrintable(titles.join(", "));
         EXPECT_EQ(w->isEditing(), editing);
-        if (editing)
+        if (editing) {
             EXPECT_EQ(w->pvnachievedProductionRate->value(), 500) << "the typed rate stays";
+        }
         msgs.setDefaultAnswer(AnswerNo);
         area->closeAllSubWindows();
         msgs.setDefaultAnswer(AnswerOk);

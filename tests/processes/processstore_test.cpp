@@ -211,8 +211,10 @@ TEST_F(StoreTest, SigmaMeasuresOfTheWorkedExample)
     EXPECT_EQ(m.sigma, 3.75);
     EXPECT_DOUBLE_EQ(m.runningPercent, 80);
 
+    // A figure on a row of the table is rated by that row: the look-up passes over rows at or above it.
     const struct { double dpm; double sigma; } lookups[] = {
         {900000, 0.125}, {920000, 0}, {1e9, 0}, {800000, 0.625}, {10000, 3.75}, {0, 6},
+        {66800, 3}, {12200, 3.75}, {915450, 0.125}, {3.4, 6},
     };
     for (const auto &l : lookups)
         EXPECT_EQ(ProcessStore::sigmaRating(l.dpm, table), l.sigma) << l.dpm;

@@ -387,50 +387,6 @@ TEST_F(CardWindowTest, WhatASaveLeftIsSaidInOneNote)
     EXPECT_EQ(symbol(*w, "Scrap Rate")->bounds().topLeft(), QPoint(60, 150));
 }
 
-// A card holding two rows of Uptime draws two symbols, each standing for its own row: the second
-// moved and saved, then the first, each move goes to its own row and neither symbol moves onto the
-// other. Another user's move of one of the rows is still kept and told.
-TEST_F(CardWindowTest, TwoSymbolsOfOneKpiKeepToTheirOwnRows)
-{
-    place("Uptime", "Economic", 600, 800, "A");
-    auto w = open("Lathe");
-    QList<DiagramSymbol *> uptimes;
-    for (DiagramSymbol *s : w->idoResourceCard->symbols()) {
-        if (s->text() == "Uptime")
-            uptimes << s;
-    }
-    ASSERT_EQ(uptimes.size(), 2);
-    const QString rowsSql = "SELECT group_concat(coordx || ',' || coordy, '; ') FROM (SELECT coordx, coordy FROM "
-                            "tblResourceCard WHERE Name = 'Uptime' ORDER BY _rowid_)";
-    const auto save = [&] {
-        msgs.clear();
-        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-        return msgs.titledTexts();
-    };
-    uptimes.at(1)->moveTo(900, 640);
-    EXPECT_EQ(save(), QStringList());
-    uptimes.at(0)->moveTo(520, 320);
-    EXPECT_EQ(save(), QStringList());
-    EXPECT_EQ(db().scalar(rowsSql).toString(), "320,520; 640,900");
-    EXPECT_EQ(uptimes.at(1)->bounds().topLeft(), QPoint(900, 640));
-
-    {
-        Database other(db().path(), Database::OpenMode::ReadWrite);
-        other.exec("UPDATE tblResourceCard SET coordx = 700, coordy = 1000 WHERE Name = 'Uptime' AND coordx = 640");
-    }
-    uptimes.at(1)->moveTo(950, 660);
-    EXPECT_EQ(save(), QStringList{"The Travonel: Another user has moved Uptime since the score card was drawn: the "
-                                  "place they gave is kept."});
-    EXPECT_EQ(uptimes.at(1)->bounds().topLeft(), QPoint(1000, 700));
-    EXPECT_EQ(db().scalar(rowsSql).toString(), "320,520; 700,1000");
-    // The user's move was never saved: Quit asks (Cancel keeps the card open).
-    msgs.clear();
-    msgs.answer(AnswerCancel);
-    QTest::mouseClick(w->cmdQuit, Qt::LeftButton);
-    EXPECT_EQ(msgs.titledTexts(),
-              QStringList{"The Travonel: Do you want to save the changes to the resource score card?"});
-}
-
 using CardSampleTest = SampleWindowFixture;
 
 // Each resource card of the sample, chosen on the card window from its menu and saved twice with

@@ -44,8 +44,9 @@ TEST(ResourceRules, CostPerMinuteIsKeptUnrounded)
         const std::optional<double> perMinute =
             ResourceStore::derivedCosts(c.weeks, c.days, c.hours, c.maintenance, c.capitation).costPerMinute;
         ASSERT_EQ(perMinute.has_value(), c.perMinute.has_value()) << c.weeks;
-        if (perMinute)
+        if (perMinute) {
             EXPECT_DOUBLE_EQ(*perMinute, *c.perMinute) << c.maintenance;
+        }
     }
 }
 

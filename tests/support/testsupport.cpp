@@ -406,7 +406,7 @@ Workspace::Workspace(QWidget *window)
     m_other->show();
     // Child windows become active only in an active window.
     m_area->activateWindow();
-    QTest::qWaitForWindowActive(m_area.get());
+    (void)QTest::qWaitForWindowActive(m_area.get());
     m_area->setActiveSubWindow(m_frame);
 }
 

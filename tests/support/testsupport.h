@@ -217,6 +217,23 @@ private:
 // The bytes of a file as they are now; "(unreadable)" when it cannot be read.
 QByteArray fileBytes(const QString &path);
 
+// Whether a sanitizer owns the allocator in this build: it keeps freed memory back to catch its
+// use, so what is resident tells nothing of what the program gives back.
+constexpr bool sanitizerOwnsTheAllocator()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // The program folder of the build (the executable and the files shipped beside it).
 QString programFolder();
 

@@ -739,7 +739,7 @@ bool frmZervOrg::saveChart()
     // saved, in the status bar and in the progress window, until the chart is drawn again.
     std::optional<LongAction> action(std::in_place, QStringLiteral("Saving the chart"), this);
     ChartSaveProgress progress;
-    progress.report = [this, &action](int done, int total) {
+    progress.report = [&action](int done, int total) {
         const QString text = QStringLiteral("Saving the chart: %1 of %2 departments").arg(done).arg(total);
         SetTableStatus(text);
         action->progress(done, total, text);

@@ -6,7 +6,6 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
-#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <QDir>
@@ -20,9 +19,10 @@ namespace {
 
 const char kStoresLibrary[] = "halverntnstores.dll";
 
+// Names compare as a reader reads them.
 QString keyOf(const QString &text)
 {
-    return lowerKey(spacesCut(text));
+    return readerKey(text);
 }
 
 // The catalogue's rows of the processes the placed rows name.
@@ -49,9 +49,9 @@ constexpr int kDrawnDerivedKey = 0x5053;
 QHash<QString, DrawnRows> ownPlacements(const QList<PadDeptProcessRow> &rows, const QString &dept)
 {
     QHash<QString, DrawnRows> out;
-    const QString ownDept = noCaseKey(spacesCut(dept));
+    const QString ownDept = keyOf(dept);
     for (const PadDeptProcessRow &row : rows) {
-        if (isDeleted(row.recstate) || noCaseKey(spacesCut(row.dept)) != ownDept)
+        if (isDeleted(row.recstate) || keyOf(row.dept) != ownDept)
             continue;
         DrawnRows &placement = out[keyOf(row.name)];
         if (placement.isEmpty())
@@ -188,7 +188,7 @@ QString strandClass(const QString &strand)
 
 QString drawnKey(const QString &other)
 {
-    return other.isEmpty() ? QString() : noCaseKey(spacesCut(other));
+    return other.isEmpty() ? QString() : readerKey(other);
 }
 
 void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
@@ -712,10 +712,11 @@ ProcessModelDrawing::RelationReads &ProcessModelDrawing::relationReads(std::opti
 std::optional<ProcessPadStore::DocumentRegisterRow>
 ProcessModelDrawing::RelationReads::registerRow(const QString &linkedTo, const QString &document)
 {
-    const std::pair<QString, QString> key{linkedTo, document};
-    auto it = registerRows.constFind(key);
-    if (it == registerRows.constEnd())
-        it = registerRows.insert(key, ProcessPadStore::documentRegisterRow(dept, top, linkedTo, document));
+    if (!registerRows)
+        registerRows = ProcessPadStore::documentRegisterRows(dept, top);
+    const auto it = registerRows->constFind(ProcessPadStore::registerKey(linkedTo, document));
+    if (it == registerRows->cend())
+        return std::nullopt;
     return *it;
 }
 
@@ -745,7 +746,7 @@ void ProcessModelDrawing::DrawRelations()
         DiagramLinkDef def;
         // A document's link: its register row towards the other end, live as drawn.
         std::optional<ProcessPadStore::DocumentRegisterRow> registerRow;
-        if (reads.documents.contains(lowerKey(source))) {
+        if (reads.documents.contains(keyOf(source))) {
             if (!reads.registerHasRows)
                 continue;
             registerRow = reads.registerRow(row.dest, row.source);

@@ -201,8 +201,8 @@ private:
         QList<PadRelationRow> rows;
         QSet<QString> documents; // read only for rows
         bool registerHasRows = false;
-        // by linked-to and document
-        QHash<std::pair<QString, QString>, std::optional<ProcessPadStore::DocumentRegisterRow>> registerRows;
+        // by linked-to and document (ProcessPadStore::registerKey), read at the first ask
+        std::optional<QHash<QString, ProcessPadStore::DocumentRegisterRow>> registerRows;
 
         std::optional<ProcessPadStore::DocumentRegisterRow> registerRow(const QString &linkedTo,
                                                                         const QString &document);

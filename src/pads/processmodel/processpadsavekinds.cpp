@@ -11,6 +11,7 @@
 #include "pads/orgchart/orgchartstore.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
+#include "platform/readerkeys.h"
 #include "platform/texttools.h"
 
 #include <QScopedValueRollback>
@@ -59,7 +60,7 @@ bool isPlaceField(const QString &field)
 std::pair<QStringList, QVariantList> ProcessPadSaveStore::placeEdit(const Drawn &drawn, const QStringList &fields,
                                                                     const QVariantList &values)
 {
-    if (!drawn.placeKept)
+    if (!drawn.placeKept())
         return {fields, values};
     std::pair<QStringList, QVariantList> kept;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -77,19 +78,18 @@ ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const Drawn &drawn, c
 {
     Database &d = db();
     const Edit written = placeEdit(drawn, edit.first, edit.second);
-    if (!drawn.row && drawn.drawnWithout)
+    if (drawn.isAbsentWhenDrawn())
         return RowWrite::Left; // not live when drawn: it stays as it was
-    if (!drawn.row)
+    if (!drawn.isFromFile())
         return padrows::upsert(d, table, key, written.first, written.second, newFields, newValues)
                    ? RowWrite::Added
                    : RowWrite::Rewritten;
     if (rewriteLive(d, table, key, [&](qint64 rowId) {
-            if (placeAsDrawn(drawn, table, key, rowId, written.first))
-                return written;
+            Expected expected;
+            if (placeAsDrawn(drawn, table, key, rowId, written.first, expected))
+                return CheckedEdit{written, expected};
             m_movedSince.insert(movedName(drawn));
-            Drawn kept = drawn;
-            kept.placeKept = true;
-            return placeEdit(kept, written.first, written.second);
+            return CheckedEdit{placeEdit(drawn.keepingPlace(), written.first, written.second), {}};
         }))
         return RowWrite::Rewritten;
     leftSinceDrawn(drawn);
@@ -103,16 +103,20 @@ ProcessPadSaveStore::RowWrite ProcessPadSaveStore::addRow(const Drawn &drawn, co
     Database &d = db();
     const std::optional<FoundRow> row = foundRow(d, table, key);
     if (row && row->live) {
-        if (!liveEdit.first.isEmpty())
+        if (liveEdit.first.isEmpty())
+            return RowWrite::Rewritten;
+        if (drawn.isFromFile())
+            rewriteChecked(d, table, row->rowId, liveEdit);
+        else
             padrows::rewriteRow(d, table, row->rowId, liveEdit.first, liveEdit.second);
         return RowWrite::Rewritten;
     }
-    if (drawn.row) {
+    if (drawn.isFromFile()) {
         // Drawn live: another user removed it or marked it deleted since.
         leftSinceDrawn(drawn);
         return RowWrite::Left;
     }
-    if (row || drawn.drawnWithout)
+    if (row || drawn.isAbsentWhenDrawn())
         return RowWrite::Left; // marked deleted, or not there when drawn: it stays so
     insert(d, table, newFields, newValues);
     return RowWrite::Added;
@@ -131,18 +135,20 @@ ProcessPadSaveStore::StoredPlaces &ProcessPadSaveStore::storedPlaces(const char 
         if (qstrcmp(places.table, table) == 0 && places.fields == fields && places.scope == scope)
             return places;
     }
-    // A moved save checks thousands of rows: the places of the model's rows are read together.
+    // A moved save checks thousands of rows: the places of the model's rows are read together, found
+    // as the walk finds them.
     StoredPlaces places{table, scope, fields, {}, {}};
     QStringList columns;
-    for (const QString &f : fields)
-        columns << QLatin1Char('"') + f + QLatin1Char('"');
-    RawQuery q(db(), QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE")
-                         .arg(columns.join(QStringLiteral(", ")), QLatin1String(table), QLatin1String(key.first().field)));
-    q.bindText(1, scope);
+    for (const QString &f : places.fields)
+        columns << quoted(f);
+    RawQuery q(db(), QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE %3")
+                         .arg(columns.join(QStringLiteral(", ")), QLatin1String(places.table),
+                              trimmedKeyCondition(quoted(QLatin1String(key.first().field)), QStringLiteral("?1"))));
+    q.bindText(1, trimSpaces(scope));
     while (q.step()) {
-        std::array<std::optional<qint64>, 4> values{};
-        for (qsizetype i = 0; i < fields.size() && i < qsizetype(values.size()); ++i)
-            values[size_t(i)] = storedNumber(q.value(int(i) + 1));
+        std::array<QVariant, 4> values{};
+        for (qsizetype i = 0; i < places.fields.size() && i < qsizetype(values.size()); ++i)
+            values[size_t(i)] = q.value(int(i) + 1);
         places.rows.insert(q.integer(0), values);
     }
     m_storedPlaces.push_back(std::move(places));
@@ -150,7 +156,7 @@ ProcessPadSaveStore::StoredPlaces &ProcessPadSaveStore::storedPlaces(const char 
 }
 
 bool ProcessPadSaveStore::placeAsDrawn(const Drawn &drawn, const char *table, const Key &key, qint64 rowId,
-                                       const QStringList &fields)
+                                       const QStringList &fields, Expected &expected)
 {
     QStringList place;
     for (const QString &f : fields) {
@@ -165,8 +171,10 @@ bool ProcessPadSaveStore::placeAsDrawn(const Drawn &drawn, const char *table, co
     if (const auto stored = places.rows.constFind(rowId); stored != places.rows.cend()) {
         for (qsizetype i = 0; i < place.size() && i < qsizetype(stored->size()); ++i) {
             // Both as the drawing read them: a number, or none.
-            if (drawn.row->value(place.at(i)) != stored->at(size_t(i)))
+            if (drawn.place().value(place.at(i)) != storedNumber(stored->at(size_t(i))))
                 return false;
+            expected.first << place.at(i);
+            expected.second << stored->at(size_t(i));
         }
     }
     places.placed.insert(rowId);
@@ -180,8 +188,8 @@ void ProcessPadSaveStore::SaveKPISymbol(const Drawn &record, const QString &pers
     Database &d = db();
     // The perspective as the model titles it, else its key word; read only for a new KPI.
     const auto quadrant = [&] {
-        const QVariant title = d.scalar("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE AND "
-                                        "trim(IFNULL(quadrant_name, '')) <> '' LIMIT 1",
+        const QVariant title = d.scalar("SELECT quadrant_name FROM zervquads WHERE " + trimmedKeyCondition("tnname", "?1")
+                                            + " AND trim(IFNULL(quadrant_name, '')) <> '' LIMIT 1",
                                         {perspective});
         return title.isValid() ? trimSpaces(title.toString()) : perspective;
     };
@@ -190,7 +198,7 @@ void ProcessPadSaveStore::SaveKPISymbol(const Drawn &record, const QString &pers
     const Edit spare = perspective.startsWith(QLatin1String("Spare"))
                            ? Edit{{QStringLiteral("recstate")}, {kEdited}}
                            : Edit{};
-    if (foundRow(d, "kpis", key) || record.row) {
+    if (foundRow(d, "kpis", key) || record.isFromFile()) {
         addRow(record, "kpis", key, {}, {}, spare);
         return;
     }
@@ -259,7 +267,7 @@ void ProcessPadSaveStore::SaveSupplier(const Drawn &record, const Drawn &derived
     Database &d = db();
     const QString parent = trimSpaces(session().strCurrentDept);
     // A department of that title, of any kind and also one marked deleted, is the supplier.
-    if (!record.row && !found(d, "departments", {{"dept_title", name}})) {
+    if (!record.isFromFile() && !found(d, "departments", {{"dept_title", name}})) {
         writeRows();
         const bool add = mayAdd(CheckNewDepartment(name));
         // The re-add check and the department store write beside the walk's rows.
@@ -353,7 +361,7 @@ void ProcessPadSaveStore::SaveProcessResource(const Drawn &drawn, const QString 
 void ProcessPadSaveStore::SaveISITSymbol(const Drawn &record, const QString &title)
 {
     Database &d = db();
-    if (record.row || found(d, "tblISIT", {{"Title", title}}))
+    if (record.isFromFile() || found(d, "tblISIT", {{"Title", title}}))
         return;
     writeRows();
     const bool add = mayAdd(CheckNewISIT(title));
@@ -511,28 +519,28 @@ void ProcessPadSaveStore::SaveTextNote(const Drawn &drawn, const QString &text, 
     const bool edited = !trimSpaces(storedText).isEmpty();
     const QString sought = trimSpaces(edited ? storedText : text);
     const QString told = QLatin1Char('"') + sought + QLatin1Char('"');
+    const QString ofDiagram = trimmedKeyCondition(QStringLiteral("diagram"), QStringLiteral("?1"), true);
     const auto keepPlace = [&] {
-        return d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END WHERE diagram = ? COLLATE "
-                      "NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
-                      {edited, text, trimSpaces(diagram), trimSpaces(diagram), sought});
+        return d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ?2 THEN ?3 ELSE Notes END WHERE " + ofDiagram
+                          + " AND trim(Notes) = ?4",
+                      {trimSpaces(diagram), edited, text, sought});
     };
     int changed = 0;
-    if (drawn.placeKept) {
+    if (drawn.placeKept()) {
         changed = keepPlace();
     } else {
         // A drawn note is moved only from where the pad drew it: another user's place is kept.
-        const PadStoredPlace place = drawn.row.value_or(PadStoredPlace());
-        const bool checked = edited && drawn.row.has_value();
+        const PadStoredPlace &place = drawn.place();
+        const bool checked = edited && drawn.isFromFile();
         const auto was = [&](const char *field) -> QVariant {
             const std::optional<qint64> value = place.value(QString::fromLatin1(field));
             return value ? QVariant(*value) : QVariant();
         };
-        changed = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
-                         "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
-                         "trim(Notes) = ? AND (NOT ? OR (coordx IS ? AND coordy IS ? AND TextWidth IS ? AND "
-                         "TextHeight IS ?))",
-                         {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought,
-                          checked, was("coordx"), was("coordy"), was("TextWidth"), was("TextHeight")});
+        changed = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ?2 THEN ?3 ELSE Notes END, coordx = ?4, coordy = ?5, "
+                         "TextWidth = ?6, TextHeight = ?7 WHERE " + ofDiagram + " AND trim(Notes) = ?8 AND (NOT ?9 OR "
+                         "(coordx IS ?10 AND coordy IS ?11 AND TextWidth IS ?12 AND TextHeight IS ?13))",
+                         {trimSpaces(diagram), edited, text, left, top, width, height, sought, checked, was("coordx"),
+                          was("coordy"), was("TextWidth"), was("TextHeight")});
         if (changed == 0 && checked && keepPlace() > 0) {
             m_movedSince.insert(told);
             return;

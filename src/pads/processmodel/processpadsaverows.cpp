@@ -1,6 +1,8 @@
 #include "pads/processmodel/processpadsaverows.h"
 
+#include "model/keyrules.h"
 #include "platform/database.h"
+#include "platform/dberror.h"
 #include "platform/foundrow.h"
 #include "platform/rowbatch.h"
 #include "platform/storedtext.h"
@@ -9,6 +11,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -20,17 +23,6 @@ namespace zerv::padrows {
 
 namespace {
 
-// The key's terms, their parameters numbered after those params holds already.
-QString where(const Key &key, QVariantList &params)
-{
-    QStringList terms;
-    for (const KeyField &k : key) {
-        params << k.value;
-        terms << QStringLiteral("\"%1\" = ?%2 COLLATE NOCASE").arg(QLatin1String(k.field)).arg(params.size());
-    }
-    return terms.join(QStringLiteral(" AND "));
-}
-
 // "a" = ?, "b" = ?: the fields a rewrite sets.
 QString assignments(const QStringList &fields)
 {
@@ -40,36 +32,23 @@ QString assignments(const QStringList &fields)
     return sets.join(QStringLiteral(", "));
 }
 
-QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList &params)
-{
-    const QString t = QLatin1String(table);
-    if (!hasState)
-        return QStringLiteral("(SELECT min(_rowid_) FROM \"%1\" WHERE %2)").arg(t, where(key, params));
-    return foundrow::rowIdSql(t, where(key, params));
-}
-
-// A key as the indexes compare it, in UTF-8: ASCII letters in lower case, nothing cut. The fields
-// of one key are joined, each ended by a byte no typed name holds.
+// A key as a reader reads it (readerKey), in UTF-8: the fields of one key joined, each ended by a
+// byte no typed name holds.
 constexpr char kEndOfField = '\0';
 
 template <typename Text>
 void appendKeyField(QByteArray &out, Text text)
 {
-    appendNoCaseUtf8(out, text);
+    appendReaderKeyUtf8(out, text);
     out += kEndOfField;
 }
 
-// Whether key is noCaseKey(text), without making it.
-bool isKeyOf(QStringView key, QStringView text)
+// The scope of a key of several fields (its first) is found as trimmedKeyCondition finds it: blanks
+// around cut, letter case ignored as NOCASE ignores it; the key within the scope is read as a
+// reader reads it.
+QString scopeKey(const QString &text)
 {
-    if (key.size() != text.size())
-        return false;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if ((c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) != key[i].unicode())
-            return false;
-    }
-    return true;
+    return noCaseKey(trimSpaces(text));
 }
 
 bool isDeleted(QByteArrayView state)
@@ -109,7 +88,7 @@ struct KeyRows
     QByteArray table8;
     QList<QByteArray> fields8;
     bool scoped = false;
-    QString scope; // the scope field's value, folded
+    QString scope; // the scope field's value as the statements find it (scopeKey)
     // Keys view the walk's store of key bytes: thousands of rows, no string each.
     std::pmr::memory_resource &keys;
     QHash<QByteArrayView, SeenRow> rows;
@@ -162,24 +141,31 @@ struct KeyRows
         return keptState(QByteArrayView(trimmed.toUtf8()));
     }
 
-    // Keeps the row a seek finds (rows come in the order of their row keys).
+    // Keeps the row a seek finds (rows come in any order).
     void offer(QByteArrayView key, const SeenRow &row)
     {
         const auto it = rows.find(key);
         if (it == rows.end())
             rows.insert(kept(key), row);
-        else if (foundrow::replaces(isDeleted(it->state), isDeleted(row.state)))
+        else if (foundrow::replaces(isDeleted(it->state), it->rowId, isDeleted(row.state), row.rowId))
             *it = row;
     }
 };
 
-// Rewrites of one table held back to go in one statement, all setting the same fields.
+// How a held rewrite is checked: not at all, the row live, or the row live and holding the values
+// expected of the whole numbers the rewrite sets.
+enum class Check { Unchecked, Live, LiveAsExpected };
+
+// Rewrites of one table held back to go in one statement, all setting the same fields and checked
+// alike. A table holds at most one batch per check, each of rows of its own.
 struct HeldRows
 {
     QString table;
     QStringList fields;
     QLatin1String state;
+    Check check;
     std::unique_ptr<RowBatch> rows;
+    QSet<qint64> rowIds;
 };
 
 struct Walk
@@ -187,28 +173,70 @@ struct Walk
     Database *db = nullptr;
     std::pmr::monotonic_buffer_resource keys{64 * 1024};
     std::vector<std::unique_ptr<KeyRows>> sets;
-    std::vector<HeldRows> held; // at most one per table
+    std::vector<HeldRows> held; // of one kind of rewrite per table
     QHash<std::pair<QString, QStringList>, QString> rewrites; // by table and the fields set
     Walk *outer = nullptr;
+    // The last scope sought and its key: a walk seeks thousands of keys in one scope.
+    QString scopeText;
+    QString scopeKey;
+
+    const QString &scopeKeyOf(const QString &text)
+    {
+        if (text != scopeText || scopeText.isNull()) {
+            scopeText = text;
+            scopeKey = padrows::scopeKey(text);
+        }
+        return scopeKey;
+    }
 };
+
+// A checked rewrite that found its row other than the walk read it: the save is not written over it.
+DbError notAsRead(const QString &table)
+{
+    return DbError(QStringLiteral("A row of \"%1\" was changed or deleted while it was saved. Nothing was saved; "
+                                  "please save again.")
+                       .arg(table),
+                   DbError::Conflict);
+}
+
+// What a checked rewrite adds to its WHERE: the row live, and each field expected as ?n onwards
+// (or as the batch's r.value->>n onwards where n is given as a column of r).
+QString checks(const QString &table, const QStringList &expected, int first, bool ofBatch)
+{
+    QString sql = QStringLiteral(" AND NOT ") + foundrow::markedDeleted(quoted(table));
+    for (const QString &f : expected) {
+        sql += QStringLiteral(" AND %1.%2 IS %3")
+                   .arg(quoted(table), quoted(f),
+                        ofBatch ? QStringLiteral("r.value->>%1").arg(first) : QStringLiteral("?%1").arg(first));
+        ++first;
+    }
+    return sql;
+}
 
 void writeHeld(Walk &walk, const QString &table)
 {
-    for (auto it = walk.held.begin(); it != walk.held.end(); ++it) {
-        if (it->table == table) {
-            // Taken out first: a failed statement is not run again.
-            const std::unique_ptr<RowBatch> rows = std::move(it->rows);
-            walk.held.erase(it);
-            rows->flush();
-            return;
+    for (auto it = walk.held.begin(); it != walk.held.end();) {
+        if (it->table != table) {
+            ++it;
+            continue;
         }
+        // Taken out first: a failed statement is not run again. A checked row not as expected is
+        // a row the statement left.
+        const std::unique_ptr<RowBatch> rows = std::move(it->rows);
+        const qsizetype checked = it->check == Check::Unchecked ? 0 : it->rowIds.size();
+        it = walk.held.erase(it);
+        if (rows->flush() < checked)
+            throw notAsRead(table);
     }
 }
 
 void writeAllHeld(Walk &walk)
 {
-    while (!walk.held.empty())
-        writeHeld(walk, walk.held.front().table);
+    while (!walk.held.empty()) {
+        // A copy: writeHeld takes the batch that holds the name out of the walk.
+        const QString table = walk.held.front().table;
+        writeHeld(walk, table);
+    }
 }
 
 qsizetype fieldAt(const QStringList &fields, QLatin1String name)
@@ -252,43 +280,101 @@ bool numbersOf(const QStringList &fields, const QVariantList &values, std::vecto
     return true;
 }
 
-QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state)
+// The numbers the fields set, in order, each row's as r.value->>1 onwards, followed by the values
+// a check expects of them.
+QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state, Check check)
 {
     QStringList sets;
-    int n = 0;
+    QStringList numbers;
     for (const QString &f : fields) {
-        if (f == QLatin1String("recstate"))
+        if (f == QLatin1String("recstate")) {
             sets << QStringLiteral("\"recstate\" = '%1'").arg(state);
-        else
-            sets << QStringLiteral("\"%1\" = r.value->>%2").arg(f).arg(++n);
+        } else {
+            numbers << f;
+            sets << QStringLiteral("\"%1\" = r.value->>%2").arg(f).arg(numbers.size());
+        }
     }
     const QString set = sets.join(QStringLiteral(", "));
-    if (n == 0)
-        return QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ IN (SELECT value FROM json_each(?))").arg(table, set);
-    return QStringLiteral("UPDATE \"%1\" SET %2 FROM json_each(?) AS r WHERE \"%1\"._rowid_ = r.value->>0")
-        .arg(table, set);
+    const QString checked = check == Check::Unchecked ? QString()
+                            : checks(table, check == Check::Live ? QStringList() : numbers, int(numbers.size()) + 1, true);
+    if (numbers.isEmpty())
+        return QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ IN (SELECT value FROM json_each(?))%3")
+            .arg(table, set, checked);
+    return QStringLiteral("UPDATE \"%1\" SET %2 FROM json_each(?) AS r WHERE \"%1\"._rowid_ = r.value->>0%3")
+        .arg(table, set, checked);
+}
+
+// Whether expected names every field of the rewrite but its record state, in order.
+bool expectsEveryNumber(const QStringList &fields, const QStringList &expected)
+{
+    qsizetype at = 0;
+    for (const QString &f : fields) {
+        if (f == QLatin1String("recstate"))
+            continue;
+        if (at >= expected.size() || expected.at(at) != f)
+            return false;
+        ++at;
+    }
+    return at == expected.size() && at > 0;
 }
 
 // Holds back the rewrite of one row when it is of the common kind; answers false when it was
 // not (the caller writes it at once).
-bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values)
+bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values,
+          const Expected *expected)
 {
     static thread_local std::vector<std::optional<qint64>> numbers;
+    static thread_local std::vector<std::optional<qint64>> expectedNumbers;
     QLatin1String state;
     if (!numbersOf(fields, values, numbers, state))
         return false;
-    auto it = std::find_if(walk.held.begin(), walk.held.end(), [&](const HeldRows &h) { return h.table == table; });
-    if (it != walk.held.end() && (it->fields != fields || it->state != state)) {
-        // Another kind of rewrite of the same table: those held go first, in their order.
+    Check check = Check::Unchecked;
+    if (expected) {
+        // Held only where it expects the values of every number it sets, or nothing but the row
+        // live; a checked rewrite sets a record state, as the table has one.
+        QLatin1String noState;
+        if (state.isEmpty())
+            return false;
+        if (expected->first.isEmpty())
+            check = Check::Live;
+        else if (expectsEveryNumber(fields, expected->first)
+                 && numbersOf(expected->first, expected->second, expectedNumbers, noState))
+            check = Check::LiveAsExpected;
+        else
+            return false;
+    }
+    // Another kind of rewrite of the same table, or a row held already under another check or
+    // expecting values (what its first rewrite expects stands until it is written): those held go
+    // first, in their order.
+    auto it = walk.held.end();
+    bool first = true;
+    for (auto h = walk.held.begin(); h != walk.held.end(); ++h) {
+        if (h->table != table)
+            continue;
+        if (h->fields != fields || h->state != state
+            || (h->rowIds.contains(rowId) && (h->check != check || check == Check::LiveAsExpected))) {
+            first = false;
+            break;
+        }
+        if (h->check == check)
+            it = h;
+    }
+    if (!first) {
         writeHeld(walk, table);
         it = walk.held.end();
     }
     if (it == walk.held.end()) {
-        walk.held.push_back({table, fields, state,
-                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state))});
+        walk.held.push_back({table, fields, state, check,
+                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state, check)), {}});
         it = walk.held.end() - 1;
     }
-    it->rows->add(rowId, numbers);
+    if (check == Check::LiveAsExpected)
+        numbers.insert(numbers.end(), expectedNumbers.begin(), expectedNumbers.end());
+    it->rowIds.insert(rowId);
+    if (numbers.empty())
+        it->rows->add(rowId);
+    else
+        it->rows->add(rowId, numbers);
     return true;
 }
 
@@ -319,7 +405,7 @@ bool complete(const Key &key)
 KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
 {
     const bool scoped = key.size() > 1;
-    std::optional<QString> scope;
+    const QString *scope = nullptr;
     for (const auto &set : walk.sets) {
         if (set->scoped != scoped || set->fields8.size() != key.size() || qstrcmp(set->table8, table) != 0)
             continue;
@@ -330,8 +416,8 @@ KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
             continue;
         if (scoped) {
             if (!scope)
-                scope = key.first().value.toString();
-            if (!isKeyOf(set->scope, *scope))
+                scope = &walk.scopeKeyOf(key.first().value.toString());
+            if (set->scope != *scope)
                 continue;
         }
         return set.get();
@@ -356,18 +442,16 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
     for (const QString &f : set->fields)
         columns << QLatin1Char('"') + f + QLatin1Char('"');
     QString sql = QStringLiteral("SELECT _rowid_, %1, recstate FROM \"%2\"").arg(columns.join(QStringLiteral(", ")), set->table);
-    QVariantList params;
+    const QString scope = set->scoped ? trimSpaces(key.first().value.toString()) : QString();
     if (set->scoped) {
-        set->scope = noCaseKey(key.first().value.toString());
-        sql += QStringLiteral(" WHERE \"%1\" = ? COLLATE NOCASE").arg(set->fields.first());
-        params << key.first().value;
+        set->scope = walk.scopeKeyOf(key.first().value.toString());
+        sql += QStringLiteral(" WHERE ") + trimmedKeyCondition(quoted(set->fields.first()), QStringLiteral("?1"));
     }
-    sql += QStringLiteral(" ORDER BY _rowid_");
     // Read straight from the statement, keys made from its UTF-8: a walk may read thousands of
     // rows here.
     RawQuery query(*walk.db, sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        query.bindText(int(i + 1), params.at(i).toString());
+    if (set->scoped)
+        query.bindText(1, scope);
     const int first = set->scoped ? 2 : 1;
     const int stateColumn = int(set->fields.size()) + 1;
     QByteArray rowKey;
@@ -392,27 +476,50 @@ void dropOthers(Walk &walk, const QString &table, const KeyRows *keep)
     });
 }
 
-// Holds the rewrite of one row by its row key back with the others of its kind, or writes it at
-// once after those held for its table.
-void rewriteRow(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values)
+// The rewrite of one row by its row key, checked where expected is given.
+void writeRow(Database &db, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values,
+              const Expected *expected, const QString *sql = nullptr)
 {
-    if (hold(walk, table, rowId, fields, values))
-        return;
-    writeHeld(walk, table);
-    auto sql = walk.rewrites.find({table, fields});
-    if (sql == walk.rewrites.end())
-        sql = walk.rewrites.insert({table, fields}, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?")
-                                                        .arg(table, assignments(fields)));
     QVariantList params = values;
     params << rowId;
-    walk.db->exec(*sql, params);
+    QString own;
+    if (!sql) {
+        own = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?%3")
+                  .arg(table, assignments(fields), QString::number(params.size()))
+              + (expected ? checks(table, expected->first, int(params.size()) + 1, false) : QString());
+        sql = &own;
+    }
+    if (expected)
+        params += expected->second;
+    if (db.exec(*sql, params) == 0 && expected)
+        throw notAsRead(table);
+}
+
+// Holds the rewrite of one row by its row key back with the others of its kind, or writes it at
+// once after those held for its table.
+void rewriteRow(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values,
+                const Expected *expected = nullptr)
+{
+    if (hold(walk, table, rowId, fields, values, expected))
+        return;
+    writeHeld(walk, table);
+    if (expected) {
+        writeRow(*walk.db, table, rowId, fields, values, expected);
+        return;
+    }
+    auto sql = walk.rewrites.find({table, fields});
+    if (sql == walk.rewrites.end())
+        sql = walk.rewrites.insert({table, fields}, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?%3")
+                                                        .arg(table, assignments(fields))
+                                                        .arg(fields.size() + 1));
+    writeRow(*walk.db, table, rowId, fields, values, nullptr, &*sql);
 }
 
 // Rewrites the row of the set the key found.
 void rewriteAt(Walk &walk, KeyRows &set, QHash<QByteArrayView, SeenRow>::iterator it, const Key &key,
-               const QStringList &fields, const QVariantList &values)
+               const QStringList &fields, const QVariantList &values, const Expected *expected = nullptr)
 {
-    rewriteRow(walk, set.table, it->rowId, fields, values);
+    rewriteRow(walk, set.table, it->rowId, fields, values, expected);
 
     // What this set and the table's other sets know stays true.
     bool stale = false;
@@ -424,7 +531,9 @@ void rewriteAt(Walk &walk, KeyRows &set, QHash<QByteArrayView, SeenRow>::iterato
     }
     for (const KeyField &f : key) {
         const qsizetype at = fieldAt(fields, QLatin1String(f.field));
-        if (at >= 0 && noCaseKey(values.at(at).toString()) != noCaseKey(f.value.toString()))
+        if (at >= 0
+            && (!isSameKey(values.at(at).toString(), f.value.toString())
+                || scopeKey(values.at(at).toString()) != scopeKey(f.value.toString())))
             stale = true;
     }
     const QString table = set.table;
@@ -480,10 +589,16 @@ void rewriteRow(Database &db, const char *table, qint64 rowId, const QStringList
         rewriteRow(*walk, QLatin1String(table), rowId, fields, values);
         return;
     }
-    QVariantList params = values;
-    params << rowId;
-    db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), assignments(fields)),
-            params);
+    writeRow(db, QLatin1String(table), rowId, fields, values, nullptr);
+}
+
+void rewriteChecked(Database &db, const char *table, qint64 rowId, const Edit &edit, const Expected &expected)
+{
+    if (Walk *walk = walkOn(db)) {
+        rewriteRow(*walk, QLatin1String(table), rowId, edit.first, edit.second, &expected);
+        return;
+    }
+    writeRow(db, QLatin1String(table), rowId, edit.first, edit.second, &expected);
 }
 
 bool hasRows(Database &db, const char *table)
@@ -494,6 +609,47 @@ bool hasRows(Database &db, const char *table)
 }
 
 namespace {
+
+// The row the key finds, sought in the file: the holders of the key's last field (its most telling),
+// whose other fields hold the key's as the walk's rows are found.
+std::optional<std::pair<qint64, QString>> soughtRow(Database &db, const char *table, const Key &key, bool hasState)
+{
+    if (key.isEmpty() || !complete(key))
+        return std::nullopt;
+    const KeyField &last = key.back();
+    const QList<NameHolder> holders = keyHolders(db, QLatin1String(table), QLatin1String(last.field),
+                                                 last.value.toString());
+    std::optional<RawQuery> others;
+    if (key.size() > 1) {
+        QStringList columns;
+        for (qsizetype i = 0; i + 1 < key.size(); ++i)
+            columns << quoted(QLatin1String(key.at(i).field));
+        others.emplace(db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1")
+                               .arg(columns.join(QStringLiteral(", ")), quoted(QLatin1String(table))));
+    }
+    const auto holdsKey = [&](qint64 row) {
+        if (!others)
+            return true;
+        others->bindInteger(1, row);
+        bool same = others->step();
+        for (int c = 0; same && c + 1 < key.size(); ++c) {
+            const QString stored = others->textOrNull(c);
+            const QString wanted = key.at(c).value.toString();
+            same = !others->isNull(c) && (c == 0 ? scopeKey(stored) == scopeKey(wanted) : isSameKey(stored, wanted));
+        }
+        others->reset();
+        return same;
+    };
+    std::optional<std::pair<qint64, QString>> found;
+    for (const NameHolder &h : holders) {
+        const QString state = hasState ? trimSpaces(h.state) : QString();
+        if (found && !foundrow::replaces(found->second == QLatin1String("D"), state == QLatin1String("D")))
+            continue;
+        if (holdsKey(h.row))
+            found = std::pair(h.row, state);
+    }
+    return found;
+}
 
 // The row the key finds, from the walk's rows where it has read them: its row key and its state
 // (trimmed; empty where the table keeps none).
@@ -508,14 +664,7 @@ std::optional<std::pair<qint64, QString>> seek(Database &db, const char *table, 
     }
     if (Walk *walk = walkOn(db))
         writeHeld(*walk, QLatin1String(table));
-    QVariantList params;
-    const QString sql = QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE _rowid_ = %3")
-                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"), QLatin1String(table),
-                                 pickedRow(table, key, hasState, params));
-    const QList<QVariantList> rows = db.rows(sql, params);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return std::pair(rows.first().at(0).toLongLong(), trimSpaces(rows.first().at(1).toString()));
+    return soughtRow(db, table, key, hasState);
 }
 
 } // namespace
@@ -537,7 +686,7 @@ std::optional<QString> found(Database &db, const char *table, const Key &key, bo
 }
 
 std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &key,
-                                  const std::function<Edit(qint64 rowId)> &edit)
+                                  const std::function<CheckedEdit(qint64 rowId)> &edit)
 {
     if (Walk *walk = walkOn(db); walk && complete(key)) {
         KeyRows &set = setFor(*walk, table, key);
@@ -545,15 +694,15 @@ std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &ke
         if (it == set.rows.end() || isDeleted(it->state))
             return std::nullopt;
         const qint64 rowId = it->rowId;
-        const auto [fields, values] = edit(rowId);
-        rewriteAt(*walk, set, it, key, fields, values);
+        const CheckedEdit checked = edit(rowId);
+        rewriteAt(*walk, set, it, key, checked.edit.first, checked.edit.second, &checked.expected);
         return rowId;
     }
     const std::optional<FoundRow> row = foundRow(db, table, key);
     if (!row || !row->live)
         return std::nullopt;
-    const auto [fields, values] = edit(row->rowId);
-    rewriteRow(db, table, row->rowId, fields, values);
+    const CheckedEdit checked = edit(row->rowId);
+    rewriteChecked(db, table, row->rowId, checked.edit, checked.expected);
     return row->rowId;
 }
 
@@ -567,10 +716,14 @@ bool rewrite(Database &db, const char *table, const Key &key, const QStringList 
         dropOthers(*walk, QLatin1String(table), nullptr);
         writeHeld(*walk, QLatin1String(table));
     }
+    const std::optional<std::pair<qint64, QString>> row = soughtRow(db, table, key, hasState);
+    if (!row)
+        return false;
     QVariantList params = values;
-    const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = %3")
-                            .arg(QLatin1String(table), assignments(fields), pickedRow(table, key, hasState, params));
-    return db.exec(sql, params) > 0;
+    params << row->first;
+    return db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), assignments(fields)),
+                   params)
+           > 0;
 }
 
 void insert(Database &db, const char *table, const QStringList &fields, const QVariantList &values)
@@ -597,7 +750,7 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
             if (!fields.contains(f))
                 return true; // a key field the insert leaves to its default
         }
-        if (set->scoped && noCaseKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
+        if (set->scoped && scopeKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
             return false;
         if (const std::optional<QByteArrayView> k = set->keyOf(fields, values))
             set->offer(*k, {rowId, set->keptState(state)});

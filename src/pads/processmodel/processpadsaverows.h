@@ -13,8 +13,10 @@ namespace zerv {
 
 class Database;
 
-// Row helpers of the process pad's savers: a key is sought as the table's index matches it
-// (letter case ignored); where several rows hold it, a live one comes before one marked "D".
+// Row helpers of the process pad's savers. A key of several fields is sought within its first, its
+// scope (a Top Process, a department), as trimmedKeyCondition finds it; a key's other fields, and a
+// key of one field, compare as a reader reads them (readerKey). Where several rows hold a key, the
+// row it finds is foundrow's: a live one before one marked "D".
 namespace padrows {
 
 struct KeyField
@@ -34,12 +36,25 @@ struct FoundRow
     bool live = false;
 };
 std::optional<FoundRow> foundRow(Database &db, const char *table, const Key &key);
-// Rewrites the row the key finds only while it is live, with the fields and values edit gives
-// for its row key (edit reads no row through these functions); answers that row key, none when
-// no live row holds the key and nothing was written.
+// The fields a rewrite sets and their values.
 using Edit = std::pair<QStringList, QVariantList>;
+// What a checked rewrite expects the row to hold as stored, besides being live (not marked "D"):
+// each field as the caller read it ("f" IS ?).
+using Expected = std::pair<QStringList, QVariantList>;
+struct CheckedEdit
+{
+    Edit edit;
+    Expected expected;
+};
+// Rewrites the row the key finds only while it is live, with the edit made for its row key (edit
+// reads no row through these functions), checked as rewriteChecked checks it; answers that row
+// key, none when no live row holds the key and nothing was written.
 std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &key,
-                                  const std::function<Edit(qint64 rowId)> &edit);
+                                  const std::function<CheckedEdit(qint64 rowId)> &edit);
+// Rewrites one row by its row key only where it is live and holds what is expected: the statement
+// says so and the rows it changed are counted. A row that does not (the file is not as it was
+// read) throws DbError, and the save rolls back rather than write over it.
+void rewriteChecked(Database &db, const char *table, qint64 rowId, const Edit &edit, const Expected &expected = {});
 // Rewrites the fields of the row the key finds in one statement; answers whether a row was found.
 bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
              bool hasState = true);
@@ -52,7 +67,7 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
 bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
             const QStringList &newFields, const QVariantList &newValues);
 
-// Rewrites the fields of one row by its row key.
+// Rewrites the fields of one row by its row key, unchecked: a row this user added or met again.
 void rewriteRow(Database &db, const char *table, qint64 rowId, const QStringList &fields, const QVariantList &values);
 
 // While one lives, the functions above read the rows they seek on its database once per table and

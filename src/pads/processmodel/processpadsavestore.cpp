@@ -15,6 +15,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/prompt.h"
+#include "platform/readerkeys.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
 
@@ -58,7 +59,8 @@ bool isProcessClass(const QString &className)
 // The relation row of a link as drawn: the row the link was drawn from, if any.
 ProcessPadSaveStore::Drawn relationDrawn(const DiagramLink *link)
 {
-    return {link->isDrawnFromRow() ? std::optional(PadStoredPlace()) : std::nullopt, true, nullptr, link, {}, false};
+    return link->isDrawnFromRow() ? ProcessPadSaveStore::Drawn::fromFile(PadStoredPlace(), true, nullptr, link)
+                                  : ProcessPadSaveStore::Drawn::addedHere(true, nullptr, link);
 }
 
 // The element kinds whose place only their link rows towards a process keep.
@@ -112,22 +114,69 @@ struct ProcessRowState
     QString recstate;
 };
 
+// The process named exactly so, its blanks around cut.
+QString exactlyNamed(const QString &field)
+{
+    return trimmedKeyCondition(field, QStringLiteral("?1"), true);
+}
+
 std::optional<ProcessRowState> processRow(Database &db, const QString &name)
 {
-    // The index matches without regard to case; the name itself is matched exactly.
-    const auto rows = db.rows("SELECT _rowid_, process_name, parent_process, dept_title, objective_name, printorder, "
-                              "recstate FROM process WHERE process_name = ? COLLATE NOCASE",
-                              {name});
-    for (const QVariantList &r : rows) {
-        if (trimSpaces(r.at(1).toString()) != name)
-            continue;
-        return ProcessRowState{r.at(0).toLongLong(), r.at(2).toString(), r.at(3).toString(), r.at(4).toString(),
-                               r.at(5), r.at(6).toString()};
-    }
-    return std::nullopt;
+    static const QString sql = "SELECT _rowid_, parent_process, dept_title, objective_name, printorder, recstate FROM "
+                               "process WHERE _rowid_ = "
+                               + foundrow::rowIdSql(QStringLiteral("process"), exactlyNamed("process_name"));
+    const auto rows = db.rows(sql, {name});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &r = rows.first();
+    return ProcessRowState{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4),
+                           r.at(5).toString()};
 }
 
 } // namespace
+
+ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::fromFile(const PadStoredPlace &place, bool placeKept,
+                                                                 const DiagramSymbol *symbol, const DiagramLink *link)
+{
+    Drawn drawn(Kind::FromFile, placeKept, symbol, link);
+    drawn.m_place = place;
+    return drawn;
+}
+
+ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::absentWhenDrawn(const DiagramSymbol *symbol,
+                                                                        const DiagramLink *link)
+{
+    return Drawn(Kind::AbsentWhenDrawn, true, symbol, link);
+}
+
+ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::addedHere(bool placeKept, const DiagramSymbol *symbol,
+                                                                  const DiagramLink *link)
+{
+    return Drawn(Kind::AddedHere, placeKept, symbol, link);
+}
+
+ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::asDrawn(const std::optional<PadStoredPlace> &row,
+                                                                bool placeKept, const DiagramSymbol *symbol,
+                                                                const DiagramLink *link)
+{
+    return row ? fromFile(*row, placeKept, symbol, link) : addedHere(placeKept, symbol, link);
+}
+
+ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::derived(std::optional<bool> drawnLive,
+                                                                const DiagramSymbol *symbol, const QString &what)
+{
+    Drawn drawn = !drawnLive ? addedHere(true, symbol) : *drawnLive ? fromFile(PadStoredPlace(), true, symbol)
+                                                                    : absentWhenDrawn(symbol);
+    drawn.m_what = what;
+    return drawn;
+}
+
+ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::keepingPlace() const
+{
+    Drawn kept = *this;
+    kept.m_placeKept = true;
+    return kept;
+}
 
 QString ProcessPadSaveStore::storedName(const QString &text)
 {
@@ -201,8 +250,9 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     const padrows::WalkRows rows(session().writableDatabase());
     m_topIsObjective = session()
                            .writableDatabase()
-                           .scalar("SELECT 1 FROM objectives WHERE objective_name = ? COLLATE NOCASE LIMIT 1",
-                                   {session().strParentProcess})
+                           .scalar("SELECT 1 FROM objectives WHERE " + trimmedKeyCondition("objective_name", "?1")
+                                       + " LIMIT 1",
+                                   {trimSpaces(session().strParentProcess)})
                            .isValid();
     bool renamed = false;
     int printOrder = 1;
@@ -285,119 +335,166 @@ bool ProcessPadSaveStore::savedByWalk(const DiagramSymbol *symbol)
            || cls == ProcessClass::Stakeholder || cls == ProcessClass::Supplier;
 }
 
-void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed)
+// What the steps of one symbol's save know of it.
+struct ProcessPadSaveStore::SymbolSave
 {
-    const QString cls = symbol->className();
-    const bool placeKept = !symbol->placeChanged();
+    DiagramSymbol *symbol;
+    QString cls;
+    bool placeKept; // not moved since the pad drew or saved it
+    QString name;   // as it is to be stored
+    QString old;    // as drawn or last saved
+    int left;
+    int top;
+    // Only a named symbol renamed on the pad carries its new name into the model.
+    bool changed;
+    bool &renamed;
+    // Its class and old name, by which the walk keeps the renames it made or was refused.
+    QString carriedKey;
+    // A twin of a symbol whose rename this walk made (carriedForTwin), or was refused, follows it.
+    bool twin;
+    bool carriedForTwin;
+
     // The symbol's own row on the model as drawn, by the name besides its own the row is sought
     // by (none: the process it links, the Top Process, the lane owner's department).
-    const auto own = [&](const QString &otherKey) {
-        return Drawn{drawnRow(symbol, otherKey), placeKept, symbol, nullptr, {}, false};
-    };
+    Drawn own(const QString &otherKey) const { return Drawn::asDrawn(drawnRow(symbol, otherKey), placeKept, symbol); }
     // A row derived from the element, as drawn.
-    const auto derived = [&](const QString &what) {
-        const std::optional<bool> live = drawnDerived(symbol);
-        return Drawn{live.value_or(false) ? std::optional(PadStoredPlace()) : std::nullopt, true, symbol, nullptr,
-                     what, live == false};
-    };
-    QString name = storedName(symbol->text());
+    Drawn derived(const QString &what) const { return Drawn::derived(drawnDerived(symbol), symbol, what); }
+};
+
+void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed)
+{
+    const QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
-    const int left = symbol->left();
-    const int topEdge = symbol->top();
-    // Only a named symbol renamed on the pad carries its new name into the model. A rename the
-    // cascade refuses (it told the user why) leaves the symbol, its placement and its links
-    // unsaved: its text names another record.
+    const QString cls = symbol->className();
     const bool changed = !isPlaceholder(old) && old != name;
-    // A name typed with characters that cannot be seen would name a record beside one that reads
-    // the same; a name drawn from the model stays as it is.
-    if (name != old && cls != ProcessClass::Text && cls != ProcessClass::Decision && savedByWalk(symbol)
-        && !invisibleKeyRefusal(name).isEmpty()) {
-        m_unsaved.insert(symbol);
-        m_invisible.insert(trimSpaces(symbol->text()));
-        if (isProcessClass(cls))
+    const QString carriedKey = cls + QLatin1Char('\n') + old;
+    const auto before = m_carried.constFind(carriedKey);
+    const bool twin = changed && before != m_carried.cend() && before->first == name;
+    SymbolSave save{symbol, cls, !symbol->placeChanged(), name, old, symbol->left(), symbol->top(),
+                    changed, renamed, carriedKey, twin, twin && before->second};
+    if (refusedInvisible(save)) {
+        if (isProcessClass(save.cls))
             ++printOrder;
         return;
     }
-    // The cascade reads and writes the walk's tables itself.
-    const auto refused = [&](const std::function<CascadeResult()> &cascade) {
-        padrows::writeRows();
-        const CascadeResult result = cascade();
-        padrows::forgetRows();
-        m_storedPlaces.clear();
-        if (result == CascadeResult::Done)
-            return false;
-        m_unsaved.insert(symbol);
-        return true;
-    };
-    // A twin of a symbol whose rename this walk made, or was refused, follows it.
-    const QString carriedKey = cls + QLatin1Char('\n') + old;
-    const auto carried = m_carried.constFind(carriedKey);
-    const bool twin = changed && carried != m_carried.cend() && carried->first == name;
-    const bool carriedForTwin = twin && carried->second;
-    const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
-        if (!changed || carriedForTwin)
-            return true;
-        if (twin) {
-            m_unsaved.insert(symbol); // the refusal was told once
-            return false;
-        }
-        const bool made = !refused([&] { return cascade(old, name); });
-        m_carried.insert(carriedKey, {name, made});
-        renamed = renamed || made;
-        return made;
-    };
-
-    if (isProcessClass(cls)) {
-        if (isPlaceholder(name))
-            skipPlaceholder(name);
-        else if (processGoneSince(symbol, old))
-            m_unsaved.insert(symbol);
-        else if (const Drawn placement = own(QString());
-                 carry(RenameProcess) && !SaveProcessSymbol(placement, name, left, topEdge, printOrder)
-                 && placement.row)
-            m_unsaved.insert(symbol); // its placement, gone since the drawing: told
+    if (isProcessClass(save.cls)) {
+        saveProcess(save, printOrder);
         ++printOrder;
+    } else if (save.cls == ProcessClass::TopProcess) {
+        saveTopProcess(save, printOrder);
+    } else if (save.cls == ProcessClass::Text) {
+        saveNote(save);
+    } else if (save.cls == ProcessClass::Decision) {
+        saveDecision(save);
+    } else {
+        saveElement(save);
+    }
+}
+
+bool ProcessPadSaveStore::refusedInvisible(const SymbolSave &save)
+{
+    // A name typed with characters that cannot be seen would name a record beside one that reads
+    // the same; a name drawn from the model stays as it is.
+    if (save.name == save.old || save.cls == ProcessClass::Text || save.cls == ProcessClass::Decision
+        || !savedByWalk(save.symbol) || invisibleKeyRefusal(save.name).isEmpty())
+        return false;
+    m_unsaved.insert(save.symbol);
+    m_invisible.insert(trimSpaces(save.symbol->text()));
+    return true;
+}
+
+bool ProcessPadSaveStore::refusedRename(const SymbolSave &save, const std::function<CascadeResult()> &cascade)
+{
+    // The cascade reads and writes the walk's tables itself.
+    padrows::writeRows();
+    const CascadeResult result = cascade();
+    padrows::forgetRows();
+    m_storedPlaces.clear();
+    if (result == CascadeResult::Done)
+        return false;
+    // A rename the cascade refuses (it told the user why) leaves the symbol, its placement and its
+    // links unsaved: its text names another record.
+    m_unsaved.insert(save.symbol);
+    return true;
+}
+
+bool ProcessPadSaveStore::carried(const SymbolSave &save, CascadeResult (*cascade)(const QString &, const QString &))
+{
+    if (!save.changed || save.carriedForTwin)
+        return true;
+    if (save.twin) {
+        m_unsaved.insert(save.symbol); // the refusal was told once
+        return false;
+    }
+    const bool made = !refusedRename(save, [&] { return cascade(save.old, save.name); });
+    m_carried.insert(save.carriedKey, {save.name, made});
+    save.renamed = save.renamed || made;
+    return made;
+}
+
+void ProcessPadSaveStore::saveProcess(const SymbolSave &save, int printOrder)
+{
+    if (isPlaceholder(save.name)) {
+        skipPlaceholder(save.name);
         return;
     }
-    if (cls == ProcessClass::TopProcess) {
-        // Only the model's own Top Process: one whose rename the save refused names another
-        // process.
-        if (isPlaceholder(name))
-            return;
-        if (name != top()) {
-            m_unsaved.insert(symbol);
-            return;
-        }
-        if (SaveProcessSymbol(Drawn{std::nullopt, placeKept, symbol, nullptr, {}, false}, name, left, topEdge, printOrder))
-            MarkProcessDecomposed(name);
+    if (processGoneSince(save.symbol, save.old)) {
+        m_unsaved.insert(save.symbol);
         return;
     }
-    if (cls == ProcessClass::Text) {
-        if (trimSpaces(symbol->userName()) == QLatin1String("NoModelling"))
-            return; // the date-order hint
-        if (isPlaceholder(symbol->text())) {
-            skipPlaceholder(symbol->text());
-            return;
-        }
-        SaveTextNote(own(QString()), cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left,
-                     symbol->bottom() - topEdge, symbol->drawnFrom());
+    const Drawn placement = save.own(QString());
+    if (carried(save, RenameProcess) && !SaveProcessSymbol(placement, save.name, save.left, save.top, printOrder)
+        && placement.isFromFile())
+        m_unsaved.insert(save.symbol); // its placement, gone since the drawing: told
+}
+
+void ProcessPadSaveStore::saveTopProcess(const SymbolSave &save, int printOrder)
+{
+    // Only the model's own Top Process: one whose rename the save refused names another process.
+    if (isPlaceholder(save.name))
+        return;
+    if (save.name != top()) {
+        m_unsaved.insert(save.symbol);
         return;
     }
-    if (cls == ProcessClass::Decision) {
-        // A decision is kept by its name; its text is its title.
-        if (isPlaceholder(old) || isPlaceholder(name)) {
-            skipPlaceholder(symbol->text());
-            return;
-        }
-        SaveDecisionSymbol(own(QString()), old, name, left, topEdge, symbol->drawnFrom());
+    // It has no placement in its own model: nothing of it is sought there.
+    if (SaveProcessSymbol(Drawn::addedHere(save.placeKept, save.symbol), save.name, save.left, save.top, printOrder))
+        MarkProcessDecomposed(save.name);
+}
+
+void ProcessPadSaveStore::saveNote(const SymbolSave &save)
+{
+    const DiagramSymbol *symbol = save.symbol;
+    if (trimSpaces(symbol->userName()) == QLatin1String("NoModelling"))
+        return; // the date-order hint
+    if (isPlaceholder(symbol->text())) {
+        skipPlaceholder(symbol->text());
         return;
     }
+    SaveTextNote(save.own(QString()), cutTo(symbol->text(), 80), save.left, save.top, symbol->right() - save.left,
+                 symbol->bottom() - save.top, symbol->drawnFrom());
+}
+
+void ProcessPadSaveStore::saveDecision(const SymbolSave &save)
+{
+    // A decision is kept by its name; its text is its title.
+    if (isPlaceholder(save.old) || isPlaceholder(save.name)) {
+        skipPlaceholder(save.symbol->text());
+        return;
+    }
+    SaveDecisionSymbol(save.own(QString()), save.old, save.name, save.left, save.top, save.symbol->drawnFrom());
+}
+
+void ProcessPadSaveStore::saveElement(const SymbolSave &save)
+{
+    const QString &cls = save.cls;
     const bool known = cls == ProcessClass::Document || cls == ProcessClass::Resource || cls == ProcessClass::Customer
                        || cls == ProcessClass::ISIT || isKpiClass(cls) || cls == ProcessClass::LaneOwner
                        || cls == ProcessClass::Store || cls == ProcessClass::Stakeholder
                        || cls == ProcessClass::Supplier;
     if (!known)
         return; // the department box, lane points and the pad's own marks
+    const QString &name = save.name;
     if (isPlaceholder(name)) {
         skipPlaceholder(name);
         return;
@@ -414,75 +511,75 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     const auto record = isKpiClass(cls) ? std::pair<const char *, const char *>{"kpis", "Name"}
                                         : records.value(cls, {nullptr, nullptr});
     // A twin of a symbol renamed in this walk was drawn from the record the rename carried.
-    bool recordLive = carriedForTwin;
-    if (record.first && !carriedForTwin && elementGoneSince(symbol, old, record.first, record.second, recordLive)) {
-        m_unsaved.insert(symbol);
+    bool recordLive = save.carriedForTwin;
+    if (record.first && !save.carriedForTwin
+        && elementGoneSince(save.symbol, save.old, record.first, record.second, recordLive)) {
+        m_unsaved.insert(save.symbol);
         return;
     }
     // The master record as drawn: found live just now.
-    const Drawn masterRow{recordLive ? std::optional(PadStoredPlace()) : std::nullopt, true, symbol, nullptr, {}, false};
+    const Drawn masterRow =
+        recordLive ? Drawn::fromFile(PadStoredPlace(), true, save.symbol) : Drawn::addedHere(true, save.symbol);
     const auto allocation = [&] {
         return QStringLiteral("%1's allocation of %2").arg(trimSpaces(session().strCurrentDept), name);
     };
     if (cls == ProcessClass::Document) {
-        SaveDocumentSymbol(own(QString()), derived(QStringLiteral("the document list's %1").arg(name)), name, left,
-                           topEdge);
+        SaveDocumentSymbol(save.own(QString()), save.derived(QStringLiteral("the document list's %1").arg(name)), name,
+                           save.left, save.top);
     } else if (cls == ProcessClass::Resource) {
-        if (carry(RenameResource))
-            SaveResourceSymbol(masterRow, derived(allocation()), name);
+        if (carried(save, RenameResource))
+            SaveResourceSymbol(masterRow, save.derived(allocation()), name);
     } else if (cls == ProcessClass::Customer) {
-        if (carry(RenameCustomer)) {
-            SaveCustomerSymbol(masterRow, derived(allocation()), name);
+        if (carried(save, RenameCustomer)) {
+            SaveCustomerSymbol(masterRow, save.derived(allocation()), name);
             // Its row towards the Top Process holds the place of the symbol drawn from it; one drawn
             // from its row towards a process places that row alone.
-            const std::optional<QString> ownRow = drawnOwnRow(symbol);
+            const std::optional<QString> ownRow = drawnOwnRow(save.symbol);
             if (!ownRow || *ownRow == drawnKey(top()))
-                SaveProcessCustomer(own(drawnKey(top())), top(), name, left, topEdge);
+                SaveProcessCustomer(save.own(drawnKey(top())), top(), name, save.left, save.top);
         }
     } else if (cls == ProcessClass::ISIT) {
         SaveISITSymbol(masterRow, name);
     } else if (isKpiClass(cls)) {
-        if (carry(RenameKPI))
+        if (carried(save, RenameKPI))
             SaveKPISymbol(masterRow, perspectiveOf(cls), name);
     } else if (cls == ProcessClass::LaneOwner) {
-        if (!changed || !refused([&] { return RenameLaneOwner(top(), dept(), old, name); }))
-            SaveLaneOwnerSymbol(own(drawnKey(dept())), name, topEdge, left);
+        if (!save.changed || !refusedRename(save, [&] { return RenameLaneOwner(top(), dept(), save.old, name); }))
+            SaveLaneOwnerSymbol(save.own(drawnKey(dept())), name, save.top, save.left);
     } else if (cls == ProcessClass::Store) {
         // A renamed store does not redraw the pad.
-        if (!changed || !refused([&] { return RenameStore(old, name); })) {
+        if (!save.changed || !refusedRename(save, [&] { return RenameStore(save.old, name); })) {
             SaveStoreSymbol(masterRow, name);
-            SaveProcessStore(own(QString()), name, topEdge, left);
+            SaveProcessStore(save.own(QString()), name, save.top, save.left);
         }
     } else if (cls == ProcessClass::Stakeholder) {
         SaveStakeholderSymbol(masterRow, name);
-        SaveProcessStakeholder(own(QString()), name, topEdge, left);
+        SaveProcessStakeholder(save.own(QString()), name, save.top, save.left);
     } else if (cls == ProcessClass::Supplier) {
         // A renamed supplier is saved as a new one: neither its record nor its link was drawn.
-        if (changed)
-            SaveSupplier(Drawn{}, Drawn{}, name);
+        if (save.changed)
+            SaveSupplier(Drawn::addedHere(true, save.symbol), Drawn::addedHere(true, save.symbol), name);
         else
             SaveSupplier(masterRow,
-                         derived(QStringLiteral("the link of %1 to %2").arg(name, trimSpaces(session().strCurrentDept))),
+                         save.derived(
+                             QStringLiteral("the link of %1 to %2").arg(name, trimSpaces(session().strCurrentDept))),
                          name);
     }
     // Placed since the drawing: a link row must hold the place, or the symbol is lost.
-    if (isPlacedByLinks(cls) && !drawnOwnRow(symbol))
-        m_placedByLinks.insert(symbol);
+    if (isPlacedByLinks(cls) && !drawnOwnRow(save.symbol))
+        m_placedByLinks.insert(save.symbol);
 }
 
 bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QString &old)
 {
     // Drawn from a live process and still standing for it (named as drawn, or renamed from there).
     const QString drawn = storedName(symbol->drawnFrom());
-    if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(old))
+    if (drawn.isEmpty() || !isSameKey(drawn, old))
         return false;
     // A rewrite the walk holds back only ever marks a row "E": the live row is read as stored.
-    if (session()
-            .writableDatabase()
-            .scalar("SELECT EXISTS (SELECT 1 FROM process WHERE process_name = ?1 COLLATE NOCASE AND "
-                    "trim(process_name) = ?1 AND (recstate IS NULL OR trim(recstate) <> 'D'))",
-                    {drawn})
-            .toBool())
+    static const QString live = "SELECT EXISTS (SELECT 1 FROM process WHERE " + exactlyNamed("process_name") + " AND NOT "
+                                + foundrow::kMarkedDeleted + ")";
+    if (session().writableDatabase().scalar(live, {drawn}).toBool())
         return false;
     m_goneSince.insert(drawn);
     return true;
@@ -492,7 +589,7 @@ bool ProcessPadSaveStore::elementGoneSince(const DiagramSymbol *symbol, const QS
                                            const char *field, bool &live)
 {
     const QString drawn = storedName(symbol->drawnFrom());
-    if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(old))
+    if (drawn.isEmpty() || !isSameKey(drawn, old))
         return false;
     const std::optional<padrows::FoundRow> row = padrows::foundRow(session().writableDatabase(), table, {{field, drawn}});
     live = row && row->live;
@@ -531,7 +628,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const Drawn &placement, const QStrin
                        newPlacement, {dept, name, parentProcess, left, top, QStringLiteral("A")});
     };
     std::optional<RowWrite> placed;
-    if (!isTop && placement.row) {
+    if (!isTop && placement.isFromFile()) {
         placed = savePlacement();
         if (*placed == RowWrite::Left)
             return false;
@@ -545,13 +642,12 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const Drawn &placement, const QStrin
     QString sets = QStringLiteral("recstate = 'E'");
     QVariantList params;
     {
-        static const QString sql = QStringLiteral(
-            "SELECT _rowid_, parent_process, dept_title, objective_name, printorder FROM process WHERE "
-            "process_name = ? COLLATE NOCASE AND trim(process_name) = ? AND (recstate IS NULL OR "
-            "trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1");
+        static const QString sql = QStringLiteral("SELECT _rowid_, parent_process, dept_title, objective_name, "
+                                                  "printorder FROM process WHERE _rowid_ = (SELECT min(_rowid_) FROM "
+                                                  "process WHERE ")
+                                   + exactlyNamed("process_name") + " AND NOT " + foundrow::kMarkedDeleted + ")";
         RawQuery live(db, sql);
         live.bindText(1, name);
-        live.bindText(2, name);
         if (live.step()) {
             liveRow = live.integer(0);
             const auto open = [&](int c) { return !live.isNull(c) && live.bytes(c, true) == QByteArrayView("."); };
@@ -739,7 +835,7 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &from = endOf(source);
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
-            SaveSwimLane(Drawn{drawnRow(link, QString()), !from.placeChanged && !to.placeChanged, source, link, {}, false},
+            SaveSwimLane(Drawn::asDrawn(drawnRow(link, QString()), !from.placeChanged && !to.placeChanged, source, link),
                          storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
@@ -789,16 +885,16 @@ QString ProcessPadSaveStore::linkName(const DiagramLink *link)
 
 QString ProcessPadSaveStore::goneName(const Drawn &drawn)
 {
-    if (!drawn.what.isEmpty())
-        return drawn.what;
-    return drawn.link ? linkName(drawn.link) : trimSpaces(drawn.symbol->text());
+    if (!drawn.what().isEmpty())
+        return drawn.what();
+    return drawn.link() ? linkName(drawn.link()) : trimSpaces(drawn.symbol()->text());
 }
 
 QString ProcessPadSaveStore::movedName(const Drawn &drawn)
 {
-    if (drawn.link && drawn.link->className() == ProcessClass::SwimLane)
-        return linkName(drawn.link);
-    return trimSpaces(drawn.symbol->text());
+    if (drawn.link() && drawn.link()->className() == ProcessClass::SwimLane)
+        return linkName(drawn.link());
+    return trimSpaces(drawn.symbol()->text());
 }
 
 void ProcessPadSaveStore::relationOfLink(const DiagramLink *link, const LinkEnd &source, const LinkEnd &destination,
@@ -858,13 +954,16 @@ void ProcessPadSaveStore::elementLink(const DiagramLink *link, const LinkEnd &el
     // A drawn link stands for the element's row towards the other end that the drawing read, if
     // it read one (a resource has one row in the model, whatever it serves; a document's register
     // row is kept on its link).
-    Drawn drawn{std::nullopt, !element.placeChanged, element.symbol, link, {}, false};
+    const bool placeKept = !element.placeChanged;
+    Drawn drawn = Drawn::addedHere(placeKept, element.symbol, link);
     if (link->isDrawnFromRow()) {
-        if (element.cls == ProcessClass::Document) {
-            drawn.row = drawnRow(link, QString());
-            drawn.drawnWithout = !drawn.row && drawnDerived(link) == false;
-        } else
-            drawn.row = drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey);
+        if (element.cls != ProcessClass::Document)
+            drawn = Drawn::asDrawn(drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey),
+                                   placeKept, element.symbol, link);
+        else if (const std::optional<PadStoredPlace> row = drawnRow(link, QString()))
+            drawn = Drawn::fromFile(*row, placeKept, element.symbol, link);
+        else if (drawnDerived(link) == false)
+            drawn = Drawn::absentWhenDrawn(element.symbol, link);
     }
     const QString &cls = element.cls;
     const QString &name = element.name;
@@ -913,10 +1012,10 @@ void ProcessPadSaveStore::saveRelation(const Drawn &drawn, const QString &source
     const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
     static const QStringList state = {QStringLiteral("recstate")};
     static const QVariantList edited = {QStringLiteral("E")};
-    if (drawn.row) {
+    if (drawn.isFromFile()) {
         // The row the link was drawn from is re-marked while the model holds it live; one another
         // user removed or marked deleted since stays so, its details with it.
-        const auto remark = [](qint64) { return padrows::Edit{state, edited}; };
+        const auto remark = [](qint64) { return padrows::CheckedEdit{{state, edited}, {}}; };
         if (!padrows::rewriteLive(db, "process_relations", asDrawn, remark)
             && !(eitherWay && padrows::rewriteLive(db, "process_relations", reversed, remark)))
             leftSinceDrawn(drawn);
@@ -937,9 +1036,9 @@ void ProcessPadSaveStore::saveRelation(const Drawn &drawn, const QString &source
 void ProcessPadSaveStore::DeleteSymbolRelations(const QString &topProcess, const QString &symbol)
 {
     session().writableDatabase().exec(
-        "DELETE FROM process_relations WHERE parent_process = ? COLLATE NOCASE AND "
-        "(trim(source_entity) = ? OR trim(dest_entity) = ?)",
-        {trimSpaces(topProcess), trimSpaces(symbol), trimSpaces(symbol)});
+        "DELETE FROM process_relations WHERE " + trimmedKeyCondition("parent_process", "?1")
+            + " AND (trim(source_entity) = ?2 OR trim(dest_entity) = ?2)",
+        {trimSpaces(topProcess), trimSpaces(symbol)});
 }
 
 void ProcessPadSaveStore::OfferProcessOwnership()
@@ -948,7 +1047,7 @@ void ProcessPadSaveStore::OfferProcessOwnership()
     const QList<QVariantList> rows =
         s.writableDatabase().rows(QStringLiteral("SELECT dept_title FROM process WHERE _rowid_ = %1")
                                       .arg(foundrow::rowIdSql(QStringLiteral("process"),
-                                                              QStringLiteral("process_name = ?1 COLLATE NOCASE"))),
+                                                              trimmedKeyCondition("process_name", "?1"))),
                                   {top()});
     if (rows.isEmpty())
         return;
@@ -972,10 +1071,9 @@ void ProcessPadSaveStore::TakeProcessOwnership()
     padrows::rewrite(db, "process", {{"process_name", top()}}, {QStringLiteral("dept_title"), QStringLiteral("recstate")},
                      {dept, QStringLiteral("E")});
     // The direct sub-processes: those without an owner take the department; a deleted one stays so.
-    db.exec("UPDATE process SET dept_title = CASE WHEN trim(dept_title) = '.' THEN ? ELSE dept_title END, "
-            "recstate = 'E' WHERE parent_process = ? COLLATE NOCASE AND trim(parent_process) = ? "
-            "AND (recstate IS NULL OR trim(recstate) <> 'D')",
-            {dept, top(), top()});
+    db.exec("UPDATE process SET dept_title = CASE WHEN trim(dept_title) = '.' THEN ?2 ELSE dept_title END, "
+            "recstate = 'E' WHERE " + exactlyNamed("parent_process") + " AND NOT " + foundrow::kMarkedDeleted,
+            {top(), dept});
     if (Settings::value(QStringLiteral("Objective"), QStringLiteral("TopLevelProcess"), QStringLiteral("False"))
         != QLatin1String("True"))
         return;

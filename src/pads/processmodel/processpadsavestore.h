@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/cascaderesult.h"
 #include "pads/processmodel/processpadsave.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "pads/processmodel/processpadstore.h"
@@ -10,6 +11,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,8 +29,8 @@ class DiagramSymbol;
 // shows a window: questions and messages go through the prompt interface.
 //
 // Names are trimmed and cut once to ProcessNameLength before they are sought or stored, so a
-// second save meets the rows of the first. Keys are sought as the tables' indexes match them
-// (letter case ignored). Symbols still showing their placeholder text are not saved; the user is
+// second save meets the rows of the first. Keys are sought as padrows seeks them: trimmed, and read
+// as a reader reads them. Symbols still showing their placeholder text are not saved; the user is
 // told once per save.
 //
 // Another running copy is another user. A symbol or link the pad drew from the model writes its
@@ -48,25 +50,59 @@ public:
     // The caption the audit rows name; the pad's own by default.
     void setCaption(const QString &caption) { m_caption = caption; }
 
-    // What a row the save writes stands for, said at each write.
-    struct Drawn
+    // What a row the save writes stands for, chosen by name at each write: a write is checked
+    // against the file unless the row is one this user added, so that none falls into an
+    // unchecked write by a field left out.
+    class Drawn
     {
-        // The row as the drawing read it live: written only while the model still holds it live
-        // (else it is left and told), and its place only while it holds the place drawn (else
-        // the rest is written and the place told). None: this user drew it since the drawing,
-        // and it is added where the model holds none.
-        std::optional<PadStoredPlace> row;
-        // The symbol whose place the row holds was not moved since the pad drew or saved it: an
-        // edit keeps the place the row holds, which another user may have set.
-        bool placeKept = false;
+    public:
+        // A row the drawing read live from the file, at the place it held: written only while the
+        // model still holds it live (else it is left and told), and its place only while it holds
+        // the place drawn (else the rest is written and the place told). placeKept: the symbol
+        // whose place the row holds was not moved since the pad drew or saved it, so an edit keeps
+        // the place the row holds, which another user may have set.
+        static Drawn fromFile(const PadStoredPlace &place, bool placeKept, const DiagramSymbol *symbol,
+                              const DiagramLink *link = nullptr);
+        // A row the drawing looked for where the model held none live: none is added, nor one
+        // marked deleted written again.
+        static Drawn absentWhenDrawn(const DiagramSymbol *symbol, const DiagramLink *link = nullptr);
+        // A row this user added since the drawing: added where the model holds none, else the row
+        // it holds is met again.
+        static Drawn addedHere(bool placeKept, const DiagramSymbol *symbol, const DiagramLink *link = nullptr);
+        // The row the drawing read for the symbol or link, if it read one live: fromFile, else
+        // addedHere.
+        static Drawn asDrawn(const std::optional<PadStoredPlace> &row, bool placeKept, const DiagramSymbol *symbol,
+                             const DiagramLink *link = nullptr);
+        // A row derived from the element (what tells it), as the drawing found it: live, not there
+        // (false), or not looked for (none: the element is new).
+        static Drawn derived(std::optional<bool> drawnLive, const DiagramSymbol *symbol, const QString &what);
+
+        bool isFromFile() const { return m_kind == Kind::FromFile; }
+        bool isAbsentWhenDrawn() const { return m_kind == Kind::AbsentWhenDrawn; }
+        // The place the drawing read: only of a row from the file.
+        const PadStoredPlace &place() const { return m_place; }
+        bool placeKept() const { return m_placeKept; }
+        // The same row with its place kept (another user's place stands).
+        Drawn keepingPlace() const;
         // What is told when the row is left (names are made only then): the symbol and the link
         // being saved, or what a row derived from the symbol is.
-        const DiagramSymbol *symbol = nullptr;
-        const DiagramLink *link = nullptr;
-        QString what;
-        // Drawn from a model that held no such row live: none is added, nor one marked deleted
-        // written again.
-        bool drawnWithout = false;
+        const DiagramSymbol *symbol() const { return m_symbol; }
+        const DiagramLink *link() const { return m_link; }
+        const QString &what() const { return m_what; }
+
+    private:
+        enum class Kind { FromFile, AbsentWhenDrawn, AddedHere };
+        Drawn(Kind kind, bool placeKept, const DiagramSymbol *symbol, const DiagramLink *link)
+            : m_kind(kind), m_placeKept(placeKept), m_symbol(symbol), m_link(link)
+        {
+        }
+
+        Kind m_kind;
+        PadStoredPlace m_place;
+        bool m_placeKept;
+        const DiagramSymbol *m_symbol;
+        const DiagramLink *m_link;
+        QString m_what;
     };
 
     // Processes (the name as stored, see storedName).
@@ -144,7 +180,19 @@ private:
     QString caption() const;
     QString dept() const;
     QString top() const;
+    // One symbol's save, in steps: a name that cannot be seen refused, then the save of its kind.
+    struct SymbolSave;
     void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
+    bool refusedInvisible(const SymbolSave &save);
+    // Runs a rename cascade; answers whether it refused the rename (the symbol is then not saved).
+    bool refusedRename(const SymbolSave &save, const std::function<CascadeResult()> &cascade);
+    // Carries a changed name into the model through the cascade; false when it was refused.
+    bool carried(const SymbolSave &save, CascadeResult (*cascade)(const QString &, const QString &));
+    void saveProcess(const SymbolSave &save, int printOrder);
+    void saveTopProcess(const SymbolSave &save, int printOrder);
+    void saveNote(const SymbolSave &save);
+    void saveDecision(const SymbolSave &save);
+    void saveElement(const SymbolSave &save);
     // An element drawn once per process it serves and renamed on one of its symbols: the others,
     // left as drawn, take the new name too, as they stand for the same record.
     static void renameTwins(DiagramControl &pad);
@@ -183,8 +231,10 @@ private:
     void leftSinceDrawn(const Drawn &drawn);
     // Whether the row still holds the drawn place in the place fields the edit writes (one this
     // save placed already counts as drawn).
+    // expected: the place fields as the row holds them, which the checked write expects, where
+    // this save did not place the row already.
     bool placeAsDrawn(const Drawn &drawn, const char *table, const padrows::Key &key, qint64 rowId,
-                      const QStringList &fields);
+                      const QStringList &fields, padrows::Expected &expected);
     // The places the file held for one table's rows of the model before this save placed them,
     // read together when a moved symbol first needs one, and the rows this save placed since.
     struct StoredPlaces
@@ -192,7 +242,7 @@ private:
         const char *table;
         QString scope;
         QStringList fields;
-        QHash<qint64, std::array<std::optional<qint64>, 4>> rows;
+        QHash<qint64, std::array<QVariant, 4>> rows; // as stored
         QSet<qint64> placed;
     };
     StoredPlaces &storedPlaces(const char *table, const padrows::Key &key, const QStringList &fields);

@@ -7,6 +7,7 @@
 #include "platform/foundrow.h"
 #include "platform/readerkeys.h"
 #include "platform/asciilower.h"
+#include "platform/readerkeys.h"
 #include "platform/storedtext.h"
 #include "platform/texttools.h"
 
@@ -37,18 +38,29 @@ std::optional<qint64> numberAt(const RawQuery &q, int column)
     return storedNumber(q.value(column));
 }
 
-// A key field equal, trimmed, to the trimmed value ?n, found through the field's index (letter case
-// ignored there; trailing blanks of stored keys fall inside the range).
+// A key field equal, trimmed, to the trimmed value ?n in any letter case, found through the field's
+// index: the rule every seek of the pad's rows keeps.
 QString keyMatch(const QString &field, int n)
 {
-    return QStringLiteral("(%1 COLLATE NOCASE >= ?%2 AND %1 COLLATE NOCASE < ?%2 || '!' AND trim(%1) = ?%2)")
-        .arg(field)
-        .arg(n);
+    return trimmedKeyCondition(field, QStringLiteral("?%1").arg(n));
 }
 
+// Names compare as a reader reads them.
 QString keyOf(const QString &text)
 {
-    return lowerKey(spacesCut(text));
+    return readerKey(text);
+}
+
+// A name's reader's key from its stored bytes, decoded only past plain ASCII.
+void keyOfUtf8(QString &key, QByteArrayView name)
+{
+    key.resize(0);
+    if (!isPrintableAscii(name)) {
+        key = readerKey(QString::fromUtf8(name));
+        return;
+    }
+    appendNoCaseKeyOfUtf8(key, spacesCut(name));
+    key.truncate(keepOneSpacePerRun(reinterpret_cast<char16_t *>(key.data()), key.size()));
 }
 
 // Where each kind's rows live: table, name field, key field (decisions), left and top fields, the
@@ -272,19 +284,14 @@ QHash<QString, PadProcessRow> ProcessPadStore::processesByKey(const QSet<QString
     QString key;
     while (q.step()) {
         // Most of the catalogue is not asked for: its rows are passed over without decoding them.
-        const QByteArrayView name = q.bytes(1, true);
-        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii) {
-            key.resize(0);
-            appendNoCaseKeyOfUtf8(key, name);
-        } else {
-            key = keyOf(textAt(q, 1));
-        }
+        keyOfUtf8(key, q.bytes(1));
         if (!keys.contains(key))
             continue;
         const auto it = out.constFind(key);
-        // One record per key: the live row wins.
-        if (it == out.constEnd() || (it->recstate == QLatin1String("D") && q.bytes(4) != QByteArrayView("D")))
+        // One record per key: the live row wins (rows come in row order within a name).
+        if (it == out.constEnd()
+            || foundrow::replaces(trimSpaces(it->recstate) == QLatin1String("D"), it->rowId,
+                                  spacesCut(q.bytes(4)) == QByteArrayView("D"), q.integer(0)))
             out.insert(key, processRow(q));
     }
     return out;
@@ -293,8 +300,8 @@ QHash<QString, PadProcessRow> ProcessPadStore::processesByKey(const QSet<QString
 std::optional<PadProcessRow> ProcessPadStore::process(const QString &name)
 {
     // One record per key: a live row wins over one marked "D".
-    RawQuery q(model(), kProcessColumns + QStringLiteral("WHERE ") + keyMatch("process_name", 1)
-                            + " ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1");
+    RawQuery q(model(), kProcessColumns + QStringLiteral("WHERE ") + keyMatch("process_name", 1) + " ORDER BY "
+                            + foundrow::liveFirst() + " LIMIT 1");
     q.bindText(1, trimSpaces(name));
     if (!q.step())
         return std::nullopt;
@@ -403,9 +410,10 @@ QHash<QString, PadKpiRow> ProcessPadStore::kpis()
                       KpiStatusPicture(status, q.value(4), q.value(5), q.value(6), q.value(7))};
         const QString key = keyOf(row.name);
         const auto it = out.constFind(key);
-        // One record per key: a live row wins over one marked "D".
-        if (it == out.constEnd() || (trimSpaces(it->recstate) == QLatin1String("D")
-                                     && trimSpaces(row.recstate) != QLatin1String("D")))
+        // One record per key: a live row wins over one marked "D" (rows come in row order).
+        if (it == out.constEnd()
+            || foundrow::replaces(trimSpaces(it->recstate) == QLatin1String("D"),
+                                  trimSpaces(row.recstate) == QLatin1String("D")))
             out.insert(key, row);
     }
     return out;
@@ -450,25 +458,32 @@ QSet<QString> ProcessPadStore::documentNames()
     return out;
 }
 
-std::optional<ProcessPadStore::DocumentRegisterRow>
-ProcessPadStore::documentRegisterRow(const QString &dept, const QString &top, const QString &linkedTo,
-                                     const QString &document)
+QString ProcessPadStore::registerKey(const QString &linkedTo, const QString &document)
 {
-    const QList<QVariantList> rows = model().rows(
-        QStringLiteral("SELECT isamended, recstate, coordx, coordy FROM tblDocumentRegister WHERE _rowid_ = %1")
-            .arg(foundrow::rowIdSql(QStringLiteral("tblDocumentRegister"),
-                                    QStringLiteral("dept_title = ?1 COLLATE NOCASE AND parent_process = ?2 COLLATE "
-                                                   "NOCASE AND LinkedTo = ?3 COLLATE NOCASE AND DocumentName = ?4 "
-                                                   "COLLATE NOCASE"))),
-        {trimSpaces(dept), trimSpaces(top), linkedTo, document});
-    if (rows.isEmpty())
-        return std::nullopt;
-    const QVariantList &r = rows.first();
-    DocumentRegisterRow row;
-    row.amended = storedFlag(r.at(0));
-    row.live = trimSpaces(textOf(r.at(1))) != QLatin1String("D");
-    row.place = {{{{"coordx", storedNumber(r.at(2))}, {"coordy", storedNumber(r.at(3))}}}};
-    return row;
+    return keyOf(linkedTo) + QLatin1Char('\n') + keyOf(document);
+}
+
+QHash<QString, ProcessPadStore::DocumentRegisterRow> ProcessPadStore::documentRegisterRows(const QString &dept,
+                                                                                         const QString &top)
+{
+    QHash<QString, DocumentRegisterRow> out;
+    RawQuery q(model(), QStringLiteral("SELECT _rowid_, LinkedTo, DocumentName, isamended, recstate, coordx, coordy "
+                                       "FROM tblDocumentRegister WHERE ")
+                            + keyMatch("dept_title", 1) + " AND " + keyMatch("parent_process", 2));
+    q.bindText(1, trimSpaces(dept));
+    q.bindText(2, trimSpaces(top));
+    while (q.step()) {
+        DocumentRegisterRow row;
+        row.rowId = q.integer(0);
+        row.amended = storedFlag(q.value(3));
+        row.live = trimSpaces(textAt(q, 4)) != QLatin1String("D");
+        row.place = {{{{"coordx", numberAt(q, 5)}, {"coordy", numberAt(q, 6)}}}};
+        const QString key = registerKey(textAt(q, 1), textAt(q, 2));
+        const auto it = out.constFind(key);
+        if (it == out.constEnd() || foundrow::replaces(!it->live, it->rowId, !row.live, row.rowId))
+            out.insert(key, row);
+    }
+    return out;
 }
 
 QList<PadLaneRow> ProcessPadStore::lanes(const QString &top)
@@ -525,9 +540,9 @@ QSet<QString> ProcessPadStore::decisionKeys(const QString &top)
 std::optional<PadDepartmentRow> ProcessPadStore::department(const QString &title)
 {
     const QList<QVariantList> rows = model().rows(
-        "SELECT dept_title, intentwide, intentheight, forecolour, backcolour FROM departments WHERE dept_title = ? "
-        "COLLATE NOCASE ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1",
-        {title});
+        "SELECT dept_title, intentwide, intentheight, forecolour, backcolour FROM departments WHERE "
+            + keyMatch("dept_title", 1) + " ORDER BY " + foundrow::liveFirst() + " LIMIT 1",
+        {trimSpaces(title)});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -559,9 +574,9 @@ QStringList ProcessPadStore::treeChildren(const QString &category, const QString
         return {};
     const QString table = QString::fromLatin1(c->table);
     const QString name = QString::fromLatin1(c->name);
-    QString sql = "SELECT l." + name + " FROM " + table + " l WHERE trim(l." + QString::fromLatin1(c->key)
-                  + ") = ? AND l.recstate IS NOT NULL AND trim(l.recstate) <> 'D' AND l." + name
-                  + " IS NOT NULL AND trim(l." + name + ") NOT IN ('.', ?)";
+    QString sql = "SELECT l." + name + " FROM " + table + " l WHERE " + keyMatch("l." + QString::fromLatin1(c->key), 1)
+                  + " AND l.recstate IS NOT NULL AND trim(l.recstate) <> 'D' AND l." + name
+                  + " IS NOT NULL AND trim(l." + name + ") NOT IN ('.', ?2)";
     if (c->master) {
         const QString masterKey = QString::fromLatin1(c->masterKey);
         sql += " AND EXISTS (SELECT 1 FROM " + QString::fromLatin1(c->master) + " m WHERE trim(m." + masterKey

@@ -180,15 +180,17 @@ public:
     static QList<PadRelationRow> relations(const QString &top);
     // Registered document names, lower-cased and trimmed.
     static QSet<QString> documentNames();
-    // The register row (dept, top, linked-to, document) the key finds; none when there is none.
+    // The register rows of the department's model of the Top Process, by linked-to and document
+    // (registerKey): the row each key finds.
     struct DocumentRegisterRow
     {
         bool amended = false; // isamended
         bool live = false;
         PadStoredPlace place;
+        qint64 rowId = 0;
     };
-    static std::optional<DocumentRegisterRow> documentRegisterRow(const QString &dept, const QString &top,
-                                                                  const QString &linkedTo, const QString &document);
+    static QHash<QString, DocumentRegisterRow> documentRegisterRows(const QString &dept, const QString &top);
+    static QString registerKey(const QString &linkedTo, const QString &document);
     static QList<PadLaneRow> lanes(const QString &top);
     static QList<PadNoteRow> notes(const QString &top);
 

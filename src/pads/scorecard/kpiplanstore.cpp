@@ -48,9 +48,9 @@ bool isPlaceholder(const QString &trimmed)
 QVariantList kpiRow(Database &db, const QString &name)
 {
     const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT recstate, Name, quadrant FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid "
+        QStringLiteral("SELECT recstate, Name, quadrant FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 "
                        "LIMIT 1")
-            .arg(QLatin1String(foundrow::kMarkedDeleted)),
+            .arg(foundrow::liveFirst()),
         {name});
     return rows.isEmpty() ? QVariantList() : rows.first();
 }
@@ -60,8 +60,8 @@ QVariantList departmentRow(Database &db, const QString &title)
 {
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT recstate, forecolour, backcolour FROM departments WHERE dept_title = ?1 COLLATE NOCASE "
-                       "ORDER BY %1, rowid LIMIT 1")
-            .arg(QLatin1String(foundrow::kMarkedDeleted)),
+                       "ORDER BY %1 LIMIT 1")
+            .arg(foundrow::liveFirst()),
         {title});
     return rows.isEmpty() ? QVariantList() : rows.first();
 }
@@ -145,8 +145,8 @@ std::optional<KpiPlanSponsor> KpiPlanStore::sponsor(const QString &kpi)
 {
     Database &db = session().database();
     const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT dept_title FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-            .arg(QLatin1String(foundrow::kMarkedDeleted)),
+        QStringLiteral("SELECT dept_title FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+            .arg(foundrow::liveFirst()),
         {trimSpaces(kpi)});
     if (rows.isEmpty())
         return std::nullopt;
@@ -223,8 +223,8 @@ QString KpiPlanStore::statusPicture(const QString &kpi)
 {
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT currentstatus, usemyimages, upperscoreimage, averagescoreimage, lowerscoreimage "
-                       "FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-            .arg(QLatin1String(foundrow::kMarkedDeleted)),
+                       "FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+            .arg(foundrow::liveFirst()),
         {trimSpaces(kpi)});
     if (rows.isEmpty() || isNull(rows.first().at(0)))
         return {};
@@ -303,8 +303,8 @@ KpiPlanSaveResult KpiPlanStore::saveOnce(const QList<KpiPlanSymbol> &symbols, co
     const auto linkRow = [&db](const QString &parent, const QString &child) {
         const QList<QVariantList> rows = db.rows(
             QStringLiteral("SELECT rowid, recstate FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND "
-                           "child_kpi = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-                .arg(QLatin1String(foundrow::kMarkedDeleted)),
+                           "child_kpi = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                .arg(foundrow::liveFirst()),
             {parent, child});
         return rows.isEmpty() ? QVariantList() : rows.first();
     };
@@ -349,9 +349,9 @@ bool KpiPlanStore::flagLinkDeleted(const QString &sourceClass, const QString &so
     Database::Transaction transaction(db);
     const int flagged = db.exec(
         QStringLiteral("UPDATE kpi_link SET recstate = 'D' WHERE rowid = (SELECT rowid FROM kpi_link WHERE "
-                       "parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1) "
+                       "parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1) "
                        "AND (recstate IS NULL OR trim(recstate) <> 'D')")
-            .arg(QLatin1String(foundrow::kMarkedDeleted)),
+            .arg(foundrow::liveFirst()),
         {storedName(sourceText), storedName(destText)});
     transaction.commit();
     return flagged > 0;

@@ -18,7 +18,7 @@ struct KpiPlanSymbol
     qint32 userId = 0;
     // The KPI's name as the model held it when the plan drew it or last saved it; empty for a
     // symbol placed since and not named from the model.
-    QString drawnFrom;
+    QString drawnFrom{};
 };
 
 // A link of the plan: its ends as indexes into the symbols handed with it (source: the parent).

@@ -53,7 +53,7 @@ ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QW
         {cmdKPIFin, "KPI Economic"}, {cmdKPIEfficient, "KPI Efficient"}, {cmdKPIEffective, "KPI Effective"},
         {cmdKPIEvolve, "KPI Evolve"}, {cmdSpare1, "Spare1"},            {cmdSpare2, "Spare2"}};
     for (const auto &[b, cls] : adds)
-        connect(b, &QPushButton::clicked, this, [this, cls] { addKpiSymbol(cls); });
+        connect(b, &QPushButton::clicked, this, [this, cls = cls] { addKpiSymbol(cls); });
     connect(cmdKPIText, &QPushButton::clicked, this, &ScoreCardPad::addTextSymbol);
     connect(m_drawing, &DiagramControl::zoomRequested, this, &ScoreCardPad::zoomRequest);
     connect(m_drawing, &DiagramControl::wheelTurned, this, &ScoreCardPad::wheelTurned);

@@ -21,10 +21,10 @@ struct ScoreCardPadSetup
     QString name;
     QString title;
     QString drawingName;
-    QString quadrantCaptionTail; // after "Economic", "Efficient", ... on the four quadrant buttons
-    QString tableStatus;         // while the pad is active
-    QString saveQuestion;        // before unsaved changes are lost
-    QString demonstrationPage;
+    QString quadrantCaptionTail{}; // after "Economic", "Efficient", ... on the four quadrant buttons
+    QString tableStatus{};         // while the pad is active
+    QString saveQuestion{};        // before unsaved changes are lost
+    QString demonstrationPage{};
     int zoomSelection = 0;       // the control's zoom request is heeded with this many selected
 };
 

@@ -58,8 +58,6 @@ std::optional<QPoint> storedPlaceOf(const QVariant &coordx, const QVariant &coor
     return QPoint(left, top);
 }
 
-// Ordered by it and then by row key, the row a key finds comes first.
-const char *const kLiveFirst = foundrow::kMarkedDeleted;
 
 QList<ScoreCardRelative> relatives(const QString &department, bool parents)
 {
@@ -153,10 +151,11 @@ QList<ScoreCardKpi> ScoreCardStore::readCard(const QString &department)
             "SELECT z.Name, z.quadrant, z.coordx, z.coordy, k.recstate, k.currentstatus, k.usemyimages, "
             "k.upperscoreimage, k.averagescoreimage, k.lowerscoreimage, z.rowid "
             "FROM zerv z JOIN kpis k ON k.rowid = (SELECT k2.rowid FROM kpis k2 WHERE k2.Name = trim(z.Name) "
-            "COLLATE NOCASE ORDER BY (k2.recstate IS NOT NULL AND trim(k2.recstate) = 'D'), k2.rowid LIMIT 1) "
+            "COLLATE NOCASE ORDER BY %1 LIMIT 1) "
             "WHERE z.dept_title = ?1 COLLATE NOCASE AND trim(z.dept_title) = ?1 "
             "AND (z.recstate IS NULL OR trim(z.recstate) <> 'D') "
-            "ORDER BY z.dept_title COLLATE NOCASE, z.rowid"),
+            "ORDER BY z.dept_title COLLATE NOCASE, z.rowid")
+            .arg(foundrow::liveFirst(QStringLiteral("k2"))),
         {title});
     QList<ScoreCardKpi> card;
     card.reserve(rows.size());
@@ -215,8 +214,8 @@ QPair<qint64, qint64> ScoreCardStore::departmentColours(const QString &title)
 {
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT forecolour, backcolour FROM departments WHERE dept_title = ?1 COLLATE NOCASE "
-                       "ORDER BY %1, rowid LIMIT 1")
-            .arg(QLatin1String(kLiveFirst)),
+                       "ORDER BY %1 LIMIT 1")
+            .arg(foundrow::liveFirst()),
         {trimSpaces(title)});
     if (rows.isEmpty())
         return {0, 0};
@@ -316,8 +315,8 @@ ScoreCardSaveResult ScoreCardStore::saveOnce(const QString &department, const QL
         if (onCard.isEmpty())
             onCard = db.rows(
                 QStringLiteral("SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE Name = ?1 COLLATE NOCASE "
-                               "AND dept_title = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-                    .arg(QLatin1String(kLiveFirst)),
+                               "AND dept_title = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                    .arg(foundrow::liveFirst()),
                 {name, department});
         if (!onCard.isEmpty()) {
             const QVariantList &row = onCard.first();
@@ -350,8 +349,8 @@ ScoreCardSaveResult ScoreCardStore::saveOnce(const QString &department, const QL
             continue;
         }
         const QList<QVariantList> kpi = db.rows(
-            QStringLiteral("SELECT recstate FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-                .arg(QLatin1String(kLiveFirst)),
+            QStringLiteral("SELECT recstate FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                .arg(foundrow::liveFirst()),
             {name});
         const bool newKpi = kpi.isEmpty();
         if (newKpi && !keyRefusal(name).isEmpty()) {

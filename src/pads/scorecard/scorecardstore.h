@@ -67,9 +67,9 @@ struct ScoreCardSymbol
     bool placeChanged = true;
     // The KPI's name as the card row held it when the card was drawn or last saved; empty for a
     // symbol placed since.
-    QString drawnFrom;
+    QString drawnFrom{};
     // Where that row held the symbol then (left, top); none when it held no usable place.
-    std::optional<QPoint> drawnPlace;
+    std::optional<QPoint> drawnPlace{};
     // The card row itself (0: none known): two symbols of one KPI may stand for two rows.
     qint64 drawnRow = 0;
 };

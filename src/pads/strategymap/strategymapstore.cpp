@@ -5,6 +5,7 @@
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "platform/database.h"
+#include "platform/readerkeys.h"
 #include "platform/prompt.h"
 #include "platform/texttools.h"
 
@@ -134,9 +135,7 @@ QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &key
         order += ", g.rowid";
     }
     const QString sql = select
-                        + QString(" FROM \"%1\" l%2 WHERE %3 COLLATE NOCASE >= ?1 AND %3 COLLATE NOCASE < ?1 || '!' "
-                                  "ORDER BY %4")
-                              .arg(table, join, key, order);
+                        + QString(" FROM \"%1\" l%2 WHERE %3 ORDER BY %4").arg(table, join, keyRange(key, "?1"), order);
     const QByteArray titleBytes = title.toUtf8();
     QList<WalkedRow> walked;
     QList<RepeatedText> farTexts(farColumns);
@@ -1334,8 +1333,8 @@ private:
     {
         const QList<QVariantList> tree = m_db.rows(
             QStringLiteral("SELECT rowid, process_name, recstate FROM process WHERE rowid = ?1 "
-                           "OR (parent_process COLLATE NOCASE >= ?2 AND parent_process COLLATE NOCASE < ?2 || '!' "
-                           "AND rtrim(parent_process) = ?2)"),
+                           "OR (%1 AND rtrim(parent_process) = ?2)")
+                .arg(keyRange(QStringLiteral("parent_process"), QStringLiteral("?2"))),
             {rowId, process});
         QSet<QString> found;
         bool topHeld = false;

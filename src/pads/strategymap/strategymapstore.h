@@ -65,7 +65,7 @@ struct MapSymbolRow
     QString text;
     qint32 userId = 0;
     // The name of the record the map drew the symbol for, live then; empty for one the user added.
-    QString drawnFrom;
+    QString drawnFrom{};
     // The other rows its writer finds or adds for it (a process's objective) that were live at the
     // drawing or that this user's last save wrote or found: one another user removed or marked "D"
     // since is left and told. Keys as the save gives them back (MapSaveResult::symbolRows).

@@ -60,7 +60,7 @@ struct DiagramSymbolDef
 {
     QString className;
     QString text;
-    QString userName;
+    QString userName{};
     qint32 userId = 0;
     int left = 0;
     int top = 0;

@@ -123,8 +123,9 @@ TEST_F(OrgEditTest, AddButtonsPlaceTheirSymbolBelowTheHighlightedOne)
         EXPECT_EQ(added->userName(), "");
         EXPECT_EQ(added->userId(), counter + c.step);
         EXPECT_EQ(added->bounds().size(), QSize(c.width, c.height));
-        if (free)
+        if (free) {
             EXPECT_EQ(added->bounds(), below);
+        }
         for (DiagramSymbol *s : pad.chart()->symbols())
             EXPECT_TRUE(s == added || !s->bounds().intersects(added->bounds())) << qPrintable(s->text());
     }
@@ -337,8 +338,9 @@ TEST_F(OrgEditTest, DeletesAskAndActOnTheDrawnRecordOnly)
         msgs.answer(c.answer);
         pad.chart()->removeSymbol(s, DiagramNotify::Events);
         EXPECT_FALSE(msgs.seen().isEmpty());
-        if (c.text == "Head")
+        if (c.text == "Head") {
             EXPECT_EQ(msgs.lastText(), "You CANNOT Delete the Organisatio Head");
+        }
         EXPECT_EQ(state(c.check), c.expected);
         EXPECT_EQ(s->isOnChart(), c.stays);
     }

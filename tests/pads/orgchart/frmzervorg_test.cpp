@@ -243,6 +243,7 @@ TEST_F(OrgPadTest, ZoomScrollAndTreeOnThePad)
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(head->childCount(), 2);
     QTest::mouseDClick(tree->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
     ASSERT_EQ(chart->selectedSymbolCount(), 1);
     EXPECT_EQ(chart->selectedSymbol()->text(), "Head");
 }
@@ -397,8 +398,9 @@ TEST_F(OrgPadMenuTest, CommandRowKeepsItsPlacesAndOutlinesFrameTheButtonGroups)
         }
         const int draw = rectOf("cmdDraw").x();
         EXPECT_GE(draw, 232);
-        if (draw > 232)
+        if (draw > 232) {
             EXPECT_LE(draw, switchesEnd + 24);
+        }
         for (const auto &p : places) {
             SCOPED_TRACE(p.button);
             auto *b = pad->findChild<QAbstractButton *>(p.button);
@@ -408,10 +410,12 @@ TEST_F(OrgPadMenuTest, CommandRowKeepsItsPlacesAndOutlinesFrameTheButtonGroups)
                 editable.insert(p.button, rectOf(p.button));
             else
                 EXPECT_EQ(rectOf(p.button), editable.value(p.button));
-            if (QLatin1String(p.button) != QLatin1String("cmdQuit"))
+            if (QLatin1String(p.button) != QLatin1String("cmdQuit")) {
                 EXPECT_EQ(rectOf(p.button).x() - draw, p.x - 232);
-            if (b->isVisibleTo(pad))
+            }
+            if (b->isVisibleTo(pad)) {
                 EXPECT_EQ(pad->childAt(rectOf(p.button).center()), b);
+            }
         }
         const QRect close = rectOf("cmdQuit");
         EXPECT_LE(close.x(), 704);

@@ -189,8 +189,9 @@ TEST_F(OrgSaveTest, DepartmentsSavedAreCountedWhileTheRenamesAreMade)
     bool midway = false;
     for (qsizetype i = 0; i < told.size(); ++i) {
         EXPECT_LE(told.at(i).done, told.at(i).total);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(told.at(i).done, told.at(i - 1).done);
+        }
         midway = midway || (told.at(i).written > 0 && told.at(i).written < renamed.size());
     }
     EXPECT_TRUE(midway);
@@ -528,8 +529,9 @@ TEST_F(OrgSaveTest, NewSymbolsThatReadAsOneNameStandForOneRecordAndEachMergeIsTo
                             {c.second}),
                       0);
         }
-        if (!c.parent.isEmpty())
+        if (!c.parent.isEmpty()) {
             EXPECT_EQ(rowsOf("SELECT Parent FROM departments WHERE dept_title = ?", {c.stored}), QStringList{c.parent});
+        }
     }
 }
 

@@ -497,8 +497,9 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
         const QString boxBefore = deptBox();
         const auto stored = ProcessPadStore::department(dept);
         ASSERT_TRUE(stored.has_value());
-        if (stored->width)
+        if (stored->width) {
             EXPECT_TRUE(boxBefore.contains(QStringLiteral(" %1x").arg(int(*stored->width)))) << qPrintable(boxBefore);
+        }
         // Only another department's model asks to take the Top Process over; declined.
         msgs.clear();
         msgs.setDefaultAnswer(AnswerNo);
@@ -1549,8 +1550,9 @@ TEST_F(ProcessPadNewModel, DragsStopAtTheVisibleEdgeAndNeverStackSymbols)
             DiagramSymbol *s = symbolOf(name);
             EXPECT_GE(s->left(), DiagramControl::PlaceEdge);
             // Stopped at the edge, the symbol shows at the view's left, not inside it.
-            if (s->left() == DiagramControl::PlaceEdge)
+            if (s->left() == DiagramControl::PlaceEdge) {
                 EXPECT_TRUE(edgeAtViewLeft());
+            }
         }
         noTwoStacked();
         nothingBeyondTheEdge();

@@ -23,7 +23,7 @@ struct PadDelete : ProcessPadFixture
         placed("Paint", 300, 100);
         placed("Cut", 100, 100, "Finishing");
         add("dept_process", {{"dept_title", "Works"}, {"parent_process", "Other"}, {"process_name", "Cut"}});
-        for (const QString &top : {"Build", "Other"}) {
+        for (const QString top : {"Build", "Other"}) {
             relation("Cut", "Paint", {}, ".", top);
             for (const char *element : {"Speed", "Acme", "Bolts", "Saw", "Bank", "Shed", "OR3", "Plan"})
                 relation(element, "Cut", {}, ".", top);

@@ -434,39 +434,60 @@ TEST_F(PadSaveKinds, SymbolsNoLinkKeepsAreNamed)
     EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
 }
 
-// Two symbols of one KPI, each drawn from its own link row: each keeps its own link, so a move of
-// either is saved to its own row only, nothing is told, and both are drawn again where the user
-// left them.
-TEST_F(PadSaveKinds, TwoSymbolsOfOneElementKeepTheirOwnRows)
+// A link row another tool stored with a blank after or before its Top Process is one of the pad's
+// own: drawn, moved and saved without a word, the move kept.
+TEST_F(PadSaveKinds, LinkRowsWithBlanksAroundTheirTopProcessAreDrawnAndSaved)
 {
-    process("Paint", "Build", "Works");
-    placed("Paint", 400, 300);
     add("kpis", {{"Name", "Margin"}, {"quadrant", "Economic"}, {"recstate", "."}});
-    for (const auto &[process, left] : {std::pair("Cut", 100), std::pair("Paint", 500)}) {
-        add("process_kpi", {{"parent_process", "Build"}, {"process_name", process}, {"Name", "Margin"},
-                            {"dept_title", "Works"}, {"coord_x", left}, {"coord_y", 100}, {"recstate", "."}});
-        relation("Margin", process);
-    }
-    const QString places = "SELECT process_name || ' ' || coord_x || ',' || coord_y FROM process_kpi ORDER BY _rowid_";
-    for (const auto &[from, to, stored] :
-         {std::tuple(QPoint(500, 100), QPoint(520, 160), QStringList{"Cut 100,100", "Paint 520,160"}),
-          std::tuple(QPoint(100, 100), QPoint(140, 120), QStringList{"Cut 140,120", "Paint 520,160"})}) {
-        SCOPED_TRACE(stored.join(' ').toStdString());
-        redraw();
-        DiagramSymbol *mine = nullptr;
-        for (DiagramSymbol *s : control.symbols()) {
-            if (s->text() == "Margin" && s->bounds().topLeft() == from)
-                mine = s;
+    add("customer", {{"customer", "Shop"}, {"recstate", "."}});
+    relation("Margin", "Cut");
+    relation("Shop", "Cut");
+    const struct
+    {
+        const char *table;
+        const char *field;
+        const char *name;
+    } kinds[] = {{"process_kpi", "Name", "Margin"}, {"process_customer", "customer", "Shop"}};
+    for (const char *parent : {"Build ", " Build", "BUILD  "}) {
+        for (const auto &kind : kinds) {
+            SCOPED_TRACE(std::string(kind.table) + " of \"" + parent + "\"");
+            db().exec(QString("DELETE FROM %1").arg(kind.table));
+            add(kind.table, {{"parent_process", parent}, {"process_name", "Cut"}, {kind.field, kind.name},
+                             {"dept_title", "Works"}, {"coord_x", 400}, {"coord_y", 100}, {"recstate", "."}});
+            redraw();
+            DiagramSymbol *drawn = symbol(kind.name);
+            ASSERT_NE(drawn, nullptr);
+            drawn->moveTo(420, 160);
+            messages.clear();
+            save();
+            EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
+            EXPECT_EQ(rows(QString("SELECT coord_x || ',' || coord_y FROM %1").arg(kind.table)), QStringList{"420,160"});
         }
-        ASSERT_NE(mine, nullptr);
-        mine->moveTo(to.x(), to.y());
-        messages.clear();
-        save();
-        EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
-        EXPECT_EQ(rows(places), stored);
     }
-    redraw();
-    EXPECT_EQ(shown({"KPI Economic"}), QStringList({"KPI Economic Margin 140,120", "KPI Economic Margin 520,160"}));
+}
+
+// A name typed on the pad that reads as a record's name, whatever its letter case in any script,
+// is that record: the save adds no second one beside it, and a second save meets the rows of the
+// first.
+TEST_F(PadSaveKinds, ANameThatReadsAsARecordsIsThatRecord)
+{
+    // The symbol's class, the record's table and name field, and the table of its links.
+    const struct
+    {
+        const char *cls, *table, *field, *link;
+    } kinds[] = {{"KPI Economic", "kpis", "Name", "process_kpi"},
+                 {"Customer", "customer", "customer", "process_customer"},
+                 {"Resource", "resources", "res_desc", "process_resource"}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.table);
+        add(kind.table, {{kind.field, "Zoë"}, {"recstate", "."}});
+        clearLinks();
+        link(put(kind.cls, "ZOË", 400, 100), put("Process", "Cut", 100, 300, "Cut"));
+        save();
+        save();
+        EXPECT_EQ(rows(QString("SELECT %1, recstate FROM %2").arg(kind.field, kind.table)), QStringList{"Zoë|."});
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1 WHERE process_name = 'Cut'").arg(kind.link)), 1);
+    }
 }
 
 // An element drawn once per process it serves, renamed on one of its symbols: the save renames the

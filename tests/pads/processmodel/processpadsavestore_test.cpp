@@ -1,5 +1,6 @@
 #include "padsavefixture.h"
 #include "pads/processmodel/processpadsaverows.h"
+#include "platform/dberror.h"
 
 #include <functional>
 
@@ -292,8 +293,9 @@ QStringList ranInAWalk(const std::function<QStringList()> &run)
 } // namespace
 
 // A walk reads each table once and then seeks and writes by row key: every seek and write in it
-// must meet the rows the plain statements meet (letter case ignored for A to Z only, a live row
-// before one marked "D", rows added or rewritten during the walk seen by later seeks).
+// must meet the rows the plain statements meet (keys read as a reader reads them, blanks around cut
+// and letter case of any script ignored, a live row before one marked "D", rows added or rewritten
+// during the walk seen by later seeks).
 TEST_F(PadSave, WalkRowsMeetTheRowsThePlainStatementsMeet)
 {
     relation("Cut", "Paint", QVariant(), "D");
@@ -338,8 +340,8 @@ TEST_F(PadSave, WalkRowsMeetTheRowsThePlainStatementsMeet)
     };
     const QStringList plain = ranPlain(run);
     EXPECT_EQ(ranInAWalk(run), plain);
-    EXPECT_EQ(plain.mid(0, 12), QStringList({"found .", "rewritten", "none", "found .", "added", "found A", "rewritten",
-                                             "found E", "rewritten", "found D", "found E", "added"}))
+    EXPECT_EQ(plain.mid(0, 12), QStringList({"found .", "rewritten", "found E", "found .", "rewritten", "found E",
+                                             "rewritten", "found E", "rewritten", "found D", "found E", "added"}))
         << plain.join('\n').toStdString();
 }
 
@@ -381,6 +383,52 @@ TEST_F(PadSave, HeldRewritesLandAsTheirStatementsWould)
     EXPECT_EQ(ranInAWalk(run), plain);
     EXPECT_EQ(plain, QStringList({"A", "Cut|170|integer|180|integer|note|E", "Paint||null|5|integer||A",
                                   "Saw|1|integer|2|integer||A", "E"}));
+}
+
+// A checked rewrite says what it expects the row to hold and counts the rows it changed: a row no
+// longer so (moved or marked deleted since it was read) is not written over, with plain statements
+// or held back in a walk, and the save fails rather than write it.
+TEST_F(PadSave, ACheckedRewriteWritesOnlyOverWhatItExpects)
+{
+    // What the row holds (its left edge and state) and whether the rewrite expecting 10 goes in.
+    const struct
+    {
+        const char *name, *state;
+        QVariant storedX;
+        bool written;
+    } cases[] = {
+        {"as read", ".", 10, true},
+        {"moved since", ".", 15, false},
+        {"marked deleted since", "D", 10, false},
+        {"no place read", ".", QVariant(), false},
+    };
+    const QStringList moved = {"coord_x", "coord_y", "recstate"};
+    for (const auto &c : cases) {
+        for (const bool inAWalk : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inAWalk ? " in a walk" : ""));
+            db().exec("DELETE FROM dept_process");
+            const qint64 row = placed("Cut", c.storedX, 20, "Works", c.state);
+            const auto run = [&] {
+                Database &d = db();
+                Database::Transaction t(d);
+                std::optional<padrows::WalkRows> walk;
+                if (inAWalk)
+                    walk.emplace(d);
+                padrows::rewriteChecked(d, "dept_process", row, {moved, {100, 200, "E"}}, {{"coord_x", "coord_y"}, {10, 20}});
+                padrows::writeRows();
+                walk.reset();
+                t.commit();
+            };
+            if (c.written) {
+                run();
+                EXPECT_EQ(rows("SELECT coord_x, coord_y, recstate FROM dept_process"), QStringList{"100|200|E"});
+            } else {
+                EXPECT_THROW(run(), DbError);
+                EXPECT_EQ(rows("SELECT coord_x, coord_y, recstate FROM dept_process"),
+                          QStringList{c.storedX.toString() + "|20|" + c.state});
+            }
+        }
+    }
 }
 
 // The same process drawn twice is one row: the place of the symbol saved last stays.

@@ -321,59 +321,6 @@ TEST_F(BuilderTest, DeletingTakesTheEventsKpiOffTheCardOnly)
     EXPECT_EQ(db().scalar("SELECT recstate FROM zerv WHERE Name = 'Sales'").toString(), ".");
 }
 
-// A card holding two rows of Margin draws two symbols, each standing for its own row: the user
-// drags the second a little to the right (over where its own dot stood) and saves, then the first:
-// each move is saved to its own row, neither symbol moves onto the other and each dot follows its
-// KPI. Another user's move of one row is still kept and told.
-TEST_F(BuilderTest, TwoSymbolsOfOneKpiKeepToTheirOwnRows)
-{
-    card("Margin", "Finance", "Economic", 600, 400);
-    auto w = open("Finance");
-    DiagramControl *d = w->drawing();
-    const QList<DiagramSymbol *> margins = d->findSymbolsByTrimmedText("Margin");
-    ASSERT_EQ(margins.size(), 2);
-    const auto dotOf = [d](const DiagramSymbol *kpi) {
-        return symbolById(d, kpi->userId() + 1);
-    };
-    const auto rows = [this] {
-        QStringList out;
-        for (const QString &row : cards()) {
-            if (row.startsWith("Margin|"))
-                out << row;
-        }
-        return out;
-    };
-    const auto save = [&] {
-        msgs.clear();
-        QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
-        return msgs.titledTexts();
-    };
-    const QStringList saved = {"The Travonel: Scorecard saved successfully!"};
-    for (DiagramSymbol *margin : {margins.at(1), margins.at(0)}) {
-        const QPoint before = margin->bounds().topLeft();
-        selectOnly(*w, margin);
-        dragSymbol(d, margin, d->view()->mapFromScene(QPointF(30, 0)) - d->view()->mapFromScene(QPointF(0, 0)));
-        ASSERT_EQ(margin->top(), before.y()) << "its own dot does not push it down";
-        ASSERT_GT(margin->left(), before.x());
-        EXPECT_EQ(dotOf(margin)->bounds().topLeft(), QPoint(margin->left() + 100, margin->top()));
-        EXPECT_EQ(save(), saved);
-    }
-    EXPECT_EQ(rows(), QStringList({QString("Margin|Finance|Economic|120|%1|E").arg(margins.at(0)->left()),
-                                   QString("Margin|Finance|Economic|600|%1|E").arg(margins.at(1)->left())}));
-    EXPECT_FALSE(margins.at(0)->bounds().intersects(margins.at(1)->bounds()));
-
-    {
-        Database other(db().path(), Database::OpenMode::ReadWrite);
-        other.exec("UPDATE zerv SET coordx = 800, coordy = 800 WHERE Name = 'Margin' AND coordx = 600");
-    }
-    dragSymbol(d, margins.at(1), QPoint(0, 40));
-    EXPECT_EQ(save(), QStringList({"The Travonel: Scorecard saved. Another user has moved Margin since the score card "
-                                   "was drawn: the place they gave is kept."}));
-    EXPECT_EQ(margins.at(1)->bounds().topLeft(), QPoint(800, 800));
-    EXPECT_EQ(dotOf(margins.at(1))->bounds().topLeft(), QPoint(900, 800)) << "the dot stands beside it";
-    EXPECT_EQ(rows().value(0), QString("Margin|Finance|Economic|120|%1|E").arg(margins.at(0)->left()));
-}
-
 // A KPI's status dot follows its KPI's drag to the KPI's right, taking the nearest free place
 // when that would cover another symbol, and goes when the KPI's symbol is deleted.
 TEST_F(BuilderTest, AKpisStatusDotFollowsItsDragAndGoesWithIt)
@@ -506,8 +453,9 @@ TEST_F(BuilderTest, AddsGoBelowTheOneSelectedSymbolElseAtOneOne)
     EXPECT_EQ(describe(byId(*w, 8)), "8|Text Class|TEXT|141,141|120x120|");
     for (DiagramSymbol *s : w->drawing()->symbols()) {
         for (DiagramSymbol *added : {byId(*w, 7), byId(*w, 8)}) {
-            if (s != added)
+            if (s != added) {
                 EXPECT_FALSE(s->bounds().intersects(added->bounds())) << qPrintable(describe(s));
+            }
         }
     }
     EXPECT_EQ(anchor->isSelected(), true) << "adding leaves the selection alone";

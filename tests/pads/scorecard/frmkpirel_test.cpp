@@ -152,8 +152,9 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
     EXPECT_GE(title->left(), 40);
     EXPECT_EQ(title->bounds().size(), QSize(400, 40));
     for (const DiagramSymbol *s : w->drawing()->symbols()) {
-        if (!s->isTitleOrKey())
+        if (!s->isTitleOrKey()) {
             EXPECT_FALSE(s->bounds().intersects(title->bounds())) << qPrintable(s->text());
+        }
     }
     QStringList key;
     for (qint32 id = frmKPIRel::KeyFirstId + 1; byId(*w, id); ++id)

@@ -109,16 +109,18 @@ TEST_F(ScoreCardMenuTest, ButtonRowStandsAtItsDesignedPlacesWithinItsFrame)
         EXPECT_GE(shift, 0);
         const QRect frame = rectOf("Shape5");
         EXPECT_GT(frame.left(), optionsEnd);
-        if (shift > 0)
+        if (shift > 0) {
             EXPECT_LE(frame.left(), optionsEnd + 12) << "moved no further than the options need";
+        }
         for (const auto &[name, left] : places) {
             SCOPED_TRACE(name);
             const QRect at = rectOf(name);
             EXPECT_EQ(at.x(), twipsToPixels(left) + shift);
             EXPECT_TRUE(frame.contains(at));
             auto *b = card->findChild<QAbstractButton *>(name);
-            if (b->isVisible())
+            if (b->isVisible()) {
                 EXPECT_EQ(card->childAt(at.center()), b);
+            }
         }
         EXPECT_NE(card->cmdDept->isVisible(), card->cmdfrmIndOrgClear->isVisible());
     }

@@ -109,10 +109,11 @@ struct MapSampleTest : SampleWindowFixture
         const QStringList after = rows(table);
         ASSERT_EQ(after.size(), before.size()) << qPrintable(table);
         for (int i = 0; i < before.size(); ++i) {
-            if (!before.at(i).contains(mark))
+            if (!before.at(i).contains(mark)) {
                 EXPECT_EQ(after.at(i), before.at(i)) << qPrintable(table);
-            else if (!written.isEmpty())
+            } else if (!written.isEmpty()) {
                 EXPECT_TRUE(after.at(i).contains(written)) << qPrintable(after.at(i));
+            }
         }
     }
 

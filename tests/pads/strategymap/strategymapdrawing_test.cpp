@@ -159,8 +159,9 @@ TEST_F(MapDrawingTest, ANamedKpiShowsItsPerspectivesPictureWhenTheSettingAsks)
         ASSERT_EQ(kpi->text(), "Margin");
         EXPECT_EQ(kpi->graphic(), c.shown ? picture : QString()) << c.setting << c.className;
         EXPECT_EQ(kpi->stretchBitmap(), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(kpi->textColor(), 0);
+        }
     }
     Settings::setValue("Data", "UseKPIBitMaps", "False");
 }

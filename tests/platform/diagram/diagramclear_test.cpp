@@ -97,8 +97,9 @@ TEST(DiagramClear, LinksRemovedTogetherLeaveWhatRemovingEachLeaves)
     EXPECT_TRUE(foreign->isOnChart());
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(together.links.at(i)->isOnChart(), each.links.at(i)->isOnChart()) << i;
-        if (each.links.at(i)->isOnChart())
+        if (each.links.at(i)->isOnChart()) {
             EXPECT_EQ(together.links.at(i)->line(), each.links.at(i)->line()) << i;
+        }
     }
     const QList<DiagramSymbol *> symbols = together.control->symbols();
     const QList<DiagramSymbol *> eachSymbols = each.control->symbols();
