@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <utility>
 
-template <typename Work>
+template<typename Work>
 void callgrindSection(const char *label, Work &&work)
 {
     CALLGRIND_START_INSTRUMENTATION;

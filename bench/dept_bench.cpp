@@ -64,13 +64,17 @@ void BM_OrphanList(benchmark::State &state)
 void BM_OrphanFloor(benchmark::State &state)
 {
     Database &db = *session().dbModel;
-    const char *checks[][2] = {{"tblorganisationstructure", "dest_entity"}, {"tblorganisationstructure", "source_entity"},
-                               {"dept_objective", "dept_title"},           {"zerv", "dept_title"},
-                               {"dept_process", "dept_title"},             {"process", "dept_title"}};
+    const char *checks[][2] = {{"tblorganisationstructure", "dest_entity"},
+                               {"tblorganisationstructure", "source_entity"},
+                               {"dept_objective", "dept_title"},
+                               {"zerv", "dept_title"},
+                               {"dept_process", "dept_title"},
+                               {"process", "dept_title"}};
     std::vector<std::unique_ptr<SQLite::Statement>> statements;
     for (const auto &c : checks)
         statements.push_back(std::make_unique<SQLite::Statement>(
-            db.sql(), QString("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1").arg(c[0], c[1]).toStdString()));
+            db.sql(),
+            QString("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1").arg(c[0], c[1]).toStdString()));
     for (auto _ : state) {
         for (const QString &title : fixture().live) {
             const std::string key = title.toStdString();

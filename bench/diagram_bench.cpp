@@ -43,8 +43,8 @@ constexpr int StepX = 160;
 constexpr int StepY = 100;
 constexpr qreal RenderScale = 0.4; // text still drawn at this size
 
-const char *const SymbolClasses[] = {"Generic Rectangle", "Supplier", "Process", "Generic Circle",
-                                     "KPI Economic", "Internal Dept"};
+const char *const SymbolClasses[] = {"Generic Rectangle", "Supplier",     "Process",
+                                     "Generic Circle",    "KPI Economic", "Internal Dept"};
 const char *const LinkClasses[] = {"Generic Relation", "Red Line", "Internal Comms", "doubleline"};
 
 QString symbolName(int i)
@@ -96,8 +96,7 @@ void buildControl(DiagramControl &control)
 
 QImage renderTarget(const QRectF &source)
 {
-    QImage image(qCeil(source.width() * RenderScale), qCeil(source.height() * RenderScale),
-                 QImage::Format_RGB32);
+    QImage image(qCeil(source.width() * RenderScale), qCeil(source.height() * RenderScale), QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
@@ -378,7 +377,9 @@ void BM_KeyMove(benchmark::State &state)
 // The two in turns on one drawing, so that a busy machine slows both alike.
 void printKeyMoveLines()
 {
-    const int runs = qEnvironmentVariableIntValue("BENCH_ITERATIONS") > 0 ? qEnvironmentVariableIntValue("BENCH_ITERATIONS") : 15;
+    const int runs = qEnvironmentVariableIntValue("BENCH_ITERATIONS") > 0
+                         ? qEnvironmentVariableIntValue("BENCH_ITERATIONS")
+                         : 15;
     std::printf("\nmedians of %d key presses, each until painted, floor in turns\n", runs);
     for (const auto kind : {MovedSelection::EverySymbol, MovedSelection::EveryOtherRow}) {
         MovedSelection drawing(kind);

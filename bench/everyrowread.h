@@ -10,8 +10,10 @@
 
 #include <QStringList>
 
-inline const QStringList kDrawnTables{"departments", "tblorganisationstructure", "internalcomms", "stakeholder",
-                                      "committee",   "deptcommittee",            "diagramnotes"};
+inline const QStringList kDrawnTables{"departments",   "tblorganisationstructure",
+                                      "internalcomms", "stakeholder",
+                                      "committee",     "deptcommittee",
+                                      "diagramnotes"};
 
 // One indexed read per row of the tables.
 inline void readEveryRow(const QStringList &tables)

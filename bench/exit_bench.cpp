@@ -21,9 +21,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -52,16 +52,22 @@ struct Fixture
             Database db(work(), Database::OpenMode::ReadWrite);
             const qint64 pages = db.scalar("PRAGMA page_count").toLongLong();
             // Rows go, table by table, until a tenth of the pages are free.
-            const QStringList tables = {"process_relations", "dept_process", "process_kpi", "zerv", "process_resource",
-                                        "process_customer", "kpi_link", "member", "process", "kpis", "departments"};
+            const QStringList tables = {"process_relations", "dept_process",
+                                        "process_kpi",       "zerv",
+                                        "process_resource",  "process_customer",
+                                        "kpi_link",          "member",
+                                        "process",           "kpis",
+                                        "departments"};
             bool deleted = true;
             while (deleted && db.scalar("PRAGMA freelist_count").toLongLong() * 10 < pages) {
                 deleted = false;
                 for (const QString &table : tables) {
                     if (db.scalar("PRAGMA freelist_count").toLongLong() * 10 >= pages)
                         break;
-                    deleted |= db.exec(QString("DELETE FROM \"%1\" WHERE rowid IN (SELECT rowid FROM \"%1\" LIMIT 5000)")
-                                           .arg(table)) > 0;
+                    deleted |= db.exec(
+                                   QString("DELETE FROM \"%1\" WHERE rowid IN (SELECT rowid FROM \"%1\" LIMIT 5000)")
+                                       .arg(table))
+                               > 0;
                 }
             }
         }
@@ -111,11 +117,17 @@ void BM_Close(benchmark::State &state, const char *label, Close how, bool freeAT
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Close, ModelOnly_NothingFree, "plain", Close::ModelOnly, false)
-    ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Close, ExitRoutine_NothingFree, "exit", Close::ExitRoutine, false)
-    ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Close, ExitRoutine_ATenthFree, "exitFree", Close::ExitRoutine, true)
-    ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

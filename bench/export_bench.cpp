@@ -201,10 +201,12 @@ void BM_ExportFloor(benchmark::State &state)
 void BM_Snapshot(benchmark::State &state)
 {
     fixture();
-    timed(state, clearSnapshots, measured("BM_Snapshot", [] {
-              if (ModelFileCommands::takeSnapshot(nullptr).status != ModelFileResult::Done)
-                  std::abort();
-          }),
+    timed(state, clearSnapshots,
+          measured("BM_Snapshot",
+                   [] {
+                       if (ModelFileCommands::takeSnapshot(nullptr).status != ModelFileResult::Done)
+                           std::abort();
+                   }),
           "Snapshot");
     clearSnapshots();
 }
@@ -212,12 +214,14 @@ void BM_Snapshot(benchmark::State &state)
 void BM_SnapshotFloor(benchmark::State &state)
 {
     fixture();
-    timed(state, clearSnapshots, [] {
-              const QString building = fixture().dir.filePath(".copy.mdb.building");
-              std::filesystem::copy_file(fixture().model().toStdString(), building.toStdString());
-              syncAndMove(building, fixture().dir.filePath("copy.mdb"));
-          },
-          "Snapshot floor");
+    timed(
+        state, clearSnapshots,
+        [] {
+            const QString building = fixture().dir.filePath(".copy.mdb.building");
+            std::filesystem::copy_file(fixture().model().toStdString(), building.toStdString());
+            syncAndMove(building, fixture().dir.filePath("copy.mdb"));
+        },
+        "Snapshot floor");
     clearSnapshots();
 }
 
@@ -255,21 +259,23 @@ void BM_RollBack(benchmark::State &state)
 void BM_RollBackFloor(benchmark::State &state)
 {
     fixture();
-    timed(state, [] { rollBackSnapshot(); }, [] {
-        const QString snapshot = rollBackSnapshot();
-        QProcess shell;
-        // With the program's page cache (kUsualCacheKiB): the shell's own, a sixteenth of it, has
-        // the copy spill pages to the model, and sync its journal first, sixteen times as often.
-        const QString cache = QString::number(-kUsualCacheKiB);
-        shell.start("sqlite3", {"-bail", fixture().model(), "PRAGMA cache_size=" + cache,
-                                "ATTACH '" + snapshot + "' AS snapshot", "PRAGMA snapshot.cache_size=" + cache,
-                                "PRAGMA snapshot.quick_check", "DETACH snapshot", ".restore '" + snapshot + "'"});
-        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0
-            || shell.readAllStandardOutput().trimmed() != "ok") {
-            std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
-            std::abort();
-        }
-    });
+    timed(
+        state, [] { rollBackSnapshot(); },
+        [] {
+            const QString snapshot = rollBackSnapshot();
+            QProcess shell;
+            // With the program's page cache (kUsualCacheKiB): the shell's own, a sixteenth of it, has
+            // the copy spill pages to the model, and sync its journal first, sixteen times as often.
+            const QString cache = QString::number(-kUsualCacheKiB);
+            shell.start("sqlite3", {"-bail", fixture().model(), "PRAGMA cache_size=" + cache,
+                                    "ATTACH '" + snapshot + "' AS snapshot", "PRAGMA snapshot.cache_size=" + cache,
+                                    "PRAGMA snapshot.quick_check", "DETACH snapshot", ".restore '" + snapshot + "'"});
+            if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0
+                || shell.readAllStandardOutput().trimmed() != "ok") {
+                std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
+                std::abort();
+            }
+        });
 }
 
 } // namespace

@@ -148,7 +148,7 @@ struct BareScene
 };
 
 // Work counted under callgrind when labelled (see callgrindsection.h), run alone otherwise.
-template <typename Work>
+template<typename Work>
 void section(const char *label, Work &&work)
 {
     if (label)

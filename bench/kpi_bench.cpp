@@ -31,11 +31,15 @@ int sink = 0;
 
 void orphanFloor(Database &db, const QStringList &names)
 {
-    const char *checks[][2] = {{"zerv", "Name"}, {"tblResourceCard", "Name"}, {"process_kpi", "Name"}, {"kpi_link", "child_kpi"}};
+    const char *checks[][2] = {{"zerv", "Name"},
+                               {"tblResourceCard", "Name"},
+                               {"process_kpi", "Name"},
+                               {"kpi_link", "child_kpi"}};
     std::vector<std::unique_ptr<SQLite::Statement>> statements;
     for (const auto &c : checks)
         statements.push_back(std::make_unique<SQLite::Statement>(
-            db.sql(), QString("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1").arg(c[0], c[1]).toStdString()));
+            db.sql(),
+            QString("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1").arg(c[0], c[1]).toStdString()));
     for (const QString &name : names) {
         const std::string key = name.toStdString();
         for (auto &st : statements) {
@@ -102,7 +106,8 @@ int main(int argc, char **argv)
     const double hubFloor = medianMs(runs, [&] { gridFloor(db, hubs.kpi); });
 
     std::printf("Live KPIs: %lld; most-linked KPI: %s\n", static_cast<long long>(live.size()), qPrintable(hubs.kpi));
-    std::printf("  orphan list     %8.3f ms, floor %8.3f ms, ratio %.2f\n", orphans, orphansFloor, orphans / orphansFloor);
+    std::printf("  orphan list     %8.3f ms, floor %8.3f ms, ratio %.2f\n", orphans, orphansFloor,
+                orphans / orphansFloor);
     std::printf("  hub KPI grids   %8.3f ms, floor %8.3f ms, ratio %.2f\n", hub, hubFloor, hub / hubFloor);
     session().closeDatabase();
     return sink == -1;

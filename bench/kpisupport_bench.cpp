@@ -68,7 +68,8 @@ int main(int argc, char **argv)
     const double retitleFloor = medianMs(runs, nothing, [&](int i) {
         Database::Transaction t(db);
         for (const char *table : {"objectives", "kpis"})
-            db.exec(QString("UPDATE %1 SET quadrant = ? WHERE trim(quadrant) = ?").arg(table), {title(i + offset), old(i + offset)});
+            db.exec(QString("UPDATE %1 SET quadrant = ? WHERE trim(quadrant) = ?").arg(table),
+                    {title(i + offset), old(i + offset)});
         db.exec("UPDATE zervquads SET quadrant_name = ?, quadrant_desc = ?, bitmappath = ? WHERE _rowid_ = ?",
                 {title(i + offset), "Money matters", ".", economic});
         t.commit();
@@ -81,7 +82,8 @@ int main(int argc, char **argv)
         db.exec("UPDATE kpis SET technique = 'Bench' WHERE _rowid_ % 20 = 0");
     };
     // Both delete the same technique, re-made untimed before each run.
-    const double remove = medianMs(runs, addTechnique, [&](int) { KpiSupportStore::deleteEntry(SupportTable::Techniques, row); });
+    const double remove = medianMs(runs, addTechnique,
+                                   [&](int) { KpiSupportStore::deleteEntry(SupportTable::Techniques, row); });
     const double removeFloor = medianMs(runs, addTechnique, [&](int) {
         Database::Transaction t(db);
         db.exec("UPDATE kpis SET technique = '?' WHERE trim(technique) = ?", {"Bench"});
@@ -90,15 +92,19 @@ int main(int argc, char **argv)
     });
 
     const QString wanted = db.scalar("SELECT quadrant_name FROM zervquads WHERE _rowid_ = ?", {economic}).toString();
-    const double list = medianMs(runs, nothing, [&](int) { sink += int(KpiSupportStore::perspectiveKpis(wanted).size()); });
+    const double list = medianMs(runs, nothing,
+                                 [&](int) { sink += int(KpiSupportStore::perspectiveKpis(wanted).size()); });
     const double listFloor = medianMs(runs, nothing, [&](int) {
-        sink += int(db.rows("SELECT Name, recstate, quadrant FROM kpis WHERE quadrant = ? COLLATE NOCASE", {wanted}).size());
+        sink += int(
+            db.rows("SELECT Name, recstate, quadrant FROM kpis WHERE quadrant = ? COLLATE NOCASE", {wanted}).size());
     });
 
     std::printf("KPIs: %d, objectives: %d\n", db.scalar("SELECT count(*) FROM kpis").toInt(),
                 db.scalar("SELECT count(*) FROM objectives").toInt());
-    std::printf("  perspective retitle  %8.3f ms, floor %8.3f ms, ratio %.2f\n", retitle, retitleFloor, retitle / retitleFloor);
-    std::printf("  technique delete     %8.3f ms, floor %8.3f ms, ratio %.2f\n", remove, removeFloor, remove / removeFloor);
+    std::printf("  perspective retitle  %8.3f ms, floor %8.3f ms, ratio %.2f\n", retitle, retitleFloor,
+                retitle / retitleFloor);
+    std::printf("  technique delete     %8.3f ms, floor %8.3f ms, ratio %.2f\n", remove, removeFloor,
+                remove / removeFloor);
     std::printf("  perspective KPI list %8.3f ms, floor %8.3f ms, ratio %.2f\n", list, listFloor, list / listFloor);
     session().closeDatabase();
     return sink == -1;

@@ -38,8 +38,8 @@ void orphanFloor()
         "SELECT process_name FROM process WHERE recstate IS NOT NULL AND trim(recstate) <> 'D' "
         "AND process_name IS NOT NULL ORDER BY process_name COLLATE NOCASE");
     for (const char *table : {"process_resource", "process_kpi", "dept_process"}) {
-        SQLite::Statement &lookup =
-            db.prepare(QString("SELECT 1 FROM %1 WHERE process_name = ? COLLATE NOCASE LIMIT 1").arg(table));
+        SQLite::Statement &lookup = db.prepare(
+            QString("SELECT 1 FROM %1 WHERE process_name = ? COLLATE NOCASE LIMIT 1").arg(table));
         for (const QVariantList &row : names) {
             lookup.reset();
             bindVariant(lookup, 1, row.at(0));
@@ -139,10 +139,11 @@ int main(int argc, char **argv)
     const double orphanWindowMs = medianMs(15, orphanWindow);
     const double seriesFloorMs = medianMs(31, seriesFloor);
     const double showMs = medianMs(31, showSeries);
-    std::printf("orphan floor %.2f ms\norphan lists %.2f ms (%.2fx)\norphan window %.2f ms (%.2fx)\nseries floor %.2f ms\n"
-                "show a frequency %.2f ms (%.2fx)\n",
-                orphanFloorMs, orphanMs, orphanMs / orphanFloorMs, orphanWindowMs, orphanWindowMs / orphanFloorMs,
-                seriesFloorMs, showMs, showMs / seriesFloorMs);
+    std::printf(
+        "orphan floor %.2f ms\norphan lists %.2f ms (%.2fx)\norphan window %.2f ms (%.2fx)\nseries floor %.2f ms\n"
+        "show a frequency %.2f ms (%.2fx)\n",
+        orphanFloorMs, orphanMs, orphanMs / orphanFloorMs, orphanWindowMs, orphanWindowMs / orphanFloorMs,
+        seriesFloorMs, showMs, showMs / seriesFloorMs);
     delete window;
     session().closeDatabase();
     return sink < 0;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -122,5 +122,5 @@ inline benchmark::IterationCount iterationsOr(benchmark::IterationCount own)
     BENCHMARK(benchmarked)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond)
 // An action and its floor, each timed by hand over the same number of iterations.
 #define TIMED_PAIR(action, floor, iterations) \
-    TIMED(action, iterations);                \
+    TIMED(action, iterations); \
     TIMED(floor, iterations)

@@ -12,14 +12,14 @@
 #include "callgrindsection.h"
 #include "mediantime.h"
 
-#include "model/keyrules.h"
 #include "kpi/kpistore.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "organisation/departmentstore.h"
-#include "processes/processstore.h"
 #include "platform/database.h"
 #include "platform/readerkeys.h"
 #include "platform/settings.h"
+#include "processes/processstore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -159,7 +159,8 @@ BesideCommit addBesideCommit(const QString &path, const Kind &k, bool accented, 
         const QByteArray label = QString("%1 add beside a commit, %2 names%3")
                                      .arg(k.what, accented ? "accented" : "ASCII", commit ? "" : " floor")
                                      .toUtf8();
-        times[commit].push_back(timeIt([&] { callgrindSection(label.constData(), [&] { addRecordNamed(k, accented, run); }); }));
+        times[commit].push_back(
+            timeIt([&] { callgrindSection(label.constData(), [&] { addRecordNamed(k, accented, run); }); }));
         names[commit].push_back(double(keys.readNames() - read));
     }
     session().closeDatabase();
@@ -263,13 +264,15 @@ int main(int argc, char **argv)
     Database other(big, Database::OpenMode::ReadWrite);
     // What the heap holds after the first look-up over what it held before: the kept keys.
     const size_t before = mallinfo2().uordblks;
-    const double first = timeIt([&] { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 7 à Zürich")).size(); });
+    const double first = timeIt(
+        [&] { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 7 à Zürich")).size(); });
     const double held = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
     const double afterOther = medianMs(
         kRuns, [&](int run) { other.exec("INSERT INTO other (title) VALUES (?)", {QString::number(run)}); },
         [&](int) { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 9 à Zürich")).size(); });
     const double unchanged = medianMs(
-        kRuns, [&](int) {}, [&](int) { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 9")).size(); });
+        kRuns, [&](int) {},
+        [&](int) { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 9")).size(); });
     std::printf("200,000 accented names: first look-up %.0f ms, kept keys +%.1f MB; a look-up after another copy's "
                 "commit to another table %.2f ms, without a commit %.3f ms\n",
                 first, held, afterOther, unchanged);

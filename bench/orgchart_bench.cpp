@@ -248,59 +248,85 @@ Bench &bench()
 void BM_Draw(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { draw(b); }, "Draw, every layer");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { draw(b); }, "Draw, every layer");
 }
 
 void BM_DrawFloor(benchmark::State &state)
 {
     Bench &b = bench();
     DiagramControl floor;
-    timed(state, [&] { floor.clear(); QCoreApplication::processEvents(); }, [&] {
-        readEveryRow(kDrawnTables);
-        build(floor, b.all);
-    }, "Draw, every layer floor");
+    timed(
+        state,
+        [&] {
+            floor.clear();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            readEveryRow(kDrawnTables);
+            build(floor, b.all);
+        },
+        "Draw, every layer floor");
 }
 
 void BM_Layer(benchmark::State &state)
 {
     Bench &b = bench();
     draw(b);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        b.drawing->switchLayer(OrgLayer::SubDepts, false);
-        b.drawing->switchLayer(OrgLayer::SubDepts, true);
-    }, "Sub Dept layer off and on");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            b.drawing->switchLayer(OrgLayer::SubDepts, false);
+            b.drawing->switchLayer(OrgLayer::SubDepts, true);
+        },
+        "Sub Dept layer off and on");
 }
 
 void BM_LayerFloor(benchmark::State &state)
 {
     Bench &b = bench();
     draw(b);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        for (DiagramSymbol *s : b.control->symbols()) {
-            if (subBranch(s->className()) && s->userId() < DiagramTitleKeyUserId)
-                b.control->removeSymbol(s);
-        }
-        readEveryRow({"departments", "tblorganisationstructure"});
-        build(*b.control, b.layer);
-    }, "Sub Dept layer off and on floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            for (DiagramSymbol *s : b.control->symbols()) {
+                if (subBranch(s->className()) && s->userId() < DiagramTitleKeyUserId)
+                    b.control->removeSymbol(s);
+            }
+            readEveryRow({"departments", "tblorganisationstructure"});
+            build(*b.control, b.layer);
+        },
+        "Sub Dept layer off and on floor");
 }
 
 void BM_FirstSave(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { freshModel(b); QCoreApplication::processEvents(); }, [&] { save(b); },
-          "First save after drawing");
+    timed(
+        state,
+        [&] {
+            freshModel(b);
+            QCoreApplication::processEvents();
+        },
+        [&] { save(b); }, "First save after drawing");
 }
 
 void BM_FirstSaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { freshModel(b, false); QCoreApplication::processEvents(); }, [&] {
-        Database::Transaction t(*session().dbModel);
-        renameAlone(b);
-        indexedUpdates(b, std::max<qint64>(b.firstSaveRows - b.cascadeRows, 0));
-        t.commit();
-    }, "First save after drawing floor");
+    timed(
+        state,
+        [&] {
+            freshModel(b, false);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            Database::Transaction t(*session().dbModel);
+            renameAlone(b);
+            indexedUpdates(b, std::max<qint64>(b.firstSaveRows - b.cascadeRows, 0));
+            t.commit();
+        },
+        "First save after drawing floor");
 }
 
 // Every symbol moved, by turns there and back, so that each save writes every place.
@@ -324,8 +350,8 @@ const WrittenRows &unchangedSaveRows(Bench &b)
         save(b);
         draw(b);
         rows = writtenRows([&] { save(b); });
-        std::printf("a save with nothing changed writes %zu structure links and %zu departments\n",
-                    rows->links.size(), rows->departments.size());
+        std::printf("a save with nothing changed writes %zu structure links and %zu departments\n", rows->links.size(),
+                    rows->departments.size());
     }
     return *rows;
 }
@@ -356,7 +382,13 @@ void BM_MovedSave(benchmark::State &state)
     int turn = 0;
     // Drawn again before each move, as the pad draws the chart again after every save: the save
     // compares each row with the box the chart was drawn from.
-    timed(state, [&] { draw(b); moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
+    timed(
+        state,
+        [&] {
+            draw(b);
+            moveEverySymbol(b, turn);
+        },
+        [&] { save(b); }, "Save after moving every symbol");
 }
 
 void BM_MovedSaveHandedFloor(benchmark::State &state)
@@ -364,16 +396,18 @@ void BM_MovedSaveHandedFloor(benchmark::State &state)
     Bench &b = bench();
     MovedFloor &f = movedFloor(b);
     FloorStatements floor(*f.db);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(f.rows, f.turn++ % 2 ? -40 : 40));
-    }, "Save after moving every symbol floor, handed its rows");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] { benchmark::DoNotOptimize(floor.save(f.rows, f.turn++ % 2 ? -40 : 40)); },
+        "Save after moving every symbol floor, handed its rows");
 }
 
 void BM_Save(benchmark::State &state)
 {
     Bench &b = bench();
     savedModel(b);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { save(b); }, "Save, nothing changed");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { save(b); }, "Save, nothing changed");
 }
 
 void BM_SaveHandedFloor(benchmark::State &state)
@@ -381,9 +415,9 @@ void BM_SaveHandedFloor(benchmark::State &state)
     Bench &b = bench();
     const WrittenRows &rows = unchangedSaveRows(b);
     FloorStatements floor(*session().dbModel);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(rows));
-    }, "Save, nothing changed floor, handed its rows");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { benchmark::DoNotOptimize(floor.save(rows)); },
+        "Save, nothing changed floor, handed its rows");
 }
 
 void BM_SaveFloor(benchmark::State &state)
@@ -393,9 +427,9 @@ void BM_SaveFloor(benchmark::State &state)
     savedModel(b);
     const orgsavefloor::DrawnChart drawn = orgsavefloor::drawnChartOf(*b.control);
     orgsavefloor::FindingFloor floor(*session().dbModel);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(drawn));
-    }, "Save, nothing changed floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { benchmark::DoNotOptimize(floor.save(drawn)); },
+        "Save, nothing changed floor");
 }
 
 void BM_MovedSaveFloor(benchmark::State &state)
@@ -419,10 +453,13 @@ void BM_MovedSaveFloor(benchmark::State &state)
     floor.save(turns[1]); // its copy as the drawing now stands
     int turn = 0;
     size_t placed = 0;
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)]));
-        placed = floor.lastPlaced;
-    }, "Save after moving every symbol floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)]));
+            placed = floor.lastPlaced;
+        },
+        "Save after moving every symbol floor");
     // Its moves are the save's; the save's rows may hold one it wrote for its parent or layer.
     std::printf("the finding floor places %zu departments, the save %zu\n", placed, f.rows.departments.size());
 }
@@ -509,8 +546,13 @@ void saveLarge(LargeBench::Copy &copy)
 void BM_LargeFirstSave(benchmark::State &state)
 {
     LargeBench &b = large();
-    timed(state, [&] { freshLarge(b, true); QCoreApplication::processEvents(); }, [&] { saveLarge(b.copies.front()); },
-          "Large model, first save");
+    timed(
+        state,
+        [&] {
+            freshLarge(b, true);
+            QCoreApplication::processEvents();
+        },
+        [&] { saveLarge(b.copies.front()); }, "Large model, first save");
 }
 
 // The first save of a quarter of the large model, four times over, each on a fresh copy drawn
@@ -540,8 +582,13 @@ void BM_LargeFirstSaveQuarters(benchmark::State &state)
 void BM_LargeFirstSaveFloor(benchmark::State &state)
 {
     LargeBench &b = large();
-    timed(state, [&] { freshLarge(b, false); QCoreApplication::processEvents(); },
-          [&] { orgsavefloor::renameFloor(*session().dbModel, b.renames); }, "Large model, first save floor");
+    timed(
+        state,
+        [&] {
+            freshLarge(b, false);
+            QCoreApplication::processEvents();
+        },
+        [&] { orgsavefloor::renameFloor(*session().dbModel, b.renames); }, "Large model, first save floor");
 }
 
 } // namespace

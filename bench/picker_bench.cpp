@@ -109,7 +109,8 @@ void floorList(QSize size, bool withFlags = false)
             decomposed.insert(flags.integer(0));
     }
     QStringList names;
-    RawQuery q(session().database(), QStringLiteral("SELECT process_name FROM process ORDER BY process_name COLLATE NOCASE"));
+    RawQuery q(session().database(),
+               QStringLiteral("SELECT process_name FROM process ORDER BY process_name COLLATE NOCASE"));
     while (q.step())
         names.append(q.text(0));
     auto list = std::make_unique<QListWidget>();

@@ -14,7 +14,8 @@ public:
     explicit PrintedMessages(int answer = zerv::AnswerOk, const QString &expected = {})
         : m_answer(answer)
         , m_expected(expected)
-    {}
+    {
+    }
 
     int show(QWidget *, const QString &title, const QString &text, zerv::MessageButtons, zerv::MessageIcon) override
     {

@@ -40,11 +40,17 @@ using namespace zerv;
 
 namespace {
 
-const QStringList kDrawnTables{"dept_process", "process", "process_kpi", "kpis", "zervquads", "process_customer",
-                               "customer", "processsupplier", "departments", "tblProcessStakeholder", "stakeholder",
-                               "tblProcessIT", "tblISIT", "tblDocumentRegister", "tblDocumentList",
-                               "process_resource", "resources", "tblSwimLaneOwner", "tblprocess_or", "tblSwimLane",
-                               "diagramnotes", "process_relations"};
+const QStringList kDrawnTables{"dept_process",    "process",
+                               "process_kpi",     "kpis",
+                               "zervquads",       "process_customer",
+                               "customer",        "processsupplier",
+                               "departments",     "tblProcessStakeholder",
+                               "stakeholder",     "tblProcessIT",
+                               "tblISIT",         "tblDocumentRegister",
+                               "tblDocumentList", "process_resource",
+                               "resources",       "tblSwimLaneOwner",
+                               "tblprocess_or",   "tblSwimLane",
+                               "diagramnotes",    "process_relations"};
 
 bool indicator(const QString &c)
 {
@@ -54,13 +60,20 @@ bool indicator(const QString &c)
 // One indexed read of each table: the model's rows by their key, a master table whole.
 void readTables(const QString &top, const QStringList &tables)
 {
-    static const QHash<QString, QString> keys = {
-        {"dept_process", "parent_process"}, {"process", "parent_process"}, {"process_kpi", "parent_process"},
-        {"process_customer", "parent_process"}, {"processsupplier", "parent_process"},
-        {"tblProcessStakeholder", "parent_process"}, {"tblProcessIT", "parent_process"},
-        {"tblDocumentRegister", "LinkedTo"}, {"process_resource", "parent_process"},
-        {"tblSwimLaneOwner", "parent_process"}, {"tblprocess_or", "process_name"}, {"tblSwimLane", "parent_process"},
-        {"diagramnotes", "diagram"}, {"process_relations", "parent_process"}};
+    static const QHash<QString, QString> keys = {{"dept_process", "parent_process"},
+                                                 {"process", "parent_process"},
+                                                 {"process_kpi", "parent_process"},
+                                                 {"process_customer", "parent_process"},
+                                                 {"processsupplier", "parent_process"},
+                                                 {"tblProcessStakeholder", "parent_process"},
+                                                 {"tblProcessIT", "parent_process"},
+                                                 {"tblDocumentRegister", "LinkedTo"},
+                                                 {"process_resource", "parent_process"},
+                                                 {"tblSwimLaneOwner", "parent_process"},
+                                                 {"tblprocess_or", "process_name"},
+                                                 {"tblSwimLane", "parent_process"},
+                                                 {"diagramnotes", "diagram"},
+                                                 {"process_relations", "parent_process"}};
     Database &db = *session().dbModel;
     for (const QString &table : tables) {
         const QString key = keys.value(table);
@@ -83,7 +96,7 @@ struct Bench
     ProcessPadSaveStore walks;
     Drawn all;
     Drawn layer;
-    bool saved = false; // the work copy saved once by the pad and drawn from that
+    bool saved = false;                             // the work copy saved once by the pad and drawn from that
     std::vector<std::pair<QString, QString>> pairs; // the model's links, for the floors' statements
 };
 
@@ -215,17 +228,25 @@ Bench &bench()
 void BM_ShowModel(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { clearPad(b); }, [&] { b.pad->ShowModel(); }, "ShowModel on a cleared pad");
+    timed(
+        state, [&] { clearPad(b); }, [&] { b.pad->ShowModel(); }, "ShowModel on a cleared pad");
 }
 
 void BM_ShowModelFloor(benchmark::State &state)
 {
     Bench &b = bench();
     DiagramControl floor;
-    timed(state, [&] { floor.clear(); QCoreApplication::processEvents(); }, [&] {
-        readTables(b.top, kDrawnTables);
-        build(floor, b.all);
-    }, "ShowModel on a cleared pad floor");
+    timed(
+        state,
+        [&] {
+            floor.clear();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            readTables(b.top, kDrawnTables);
+            build(floor, b.all);
+        },
+        "ShowModel on a cleared pad floor");
 }
 
 void BM_Layer(benchmark::State &state)
@@ -233,30 +254,37 @@ void BM_Layer(benchmark::State &state)
     Bench &b = bench();
     redraw(b);
     QCheckBox *box = b.pad->layerBox(ProcessLayer::Indicators);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        box->setChecked(false);
-        box->setChecked(true);
-    }, "Indicators layer off and on");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            box->setChecked(false);
+            box->setChecked(true);
+        },
+        "Indicators layer off and on");
 }
 
 void BM_LayerFloor(benchmark::State &state)
 {
     Bench &b = bench();
     redraw(b);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        for (DiagramSymbol *s : control(b).symbols()) {
-            if (indicator(s->className()))
-                control(b).removeSymbol(s);
-        }
-        readTables(b.top, {"process_kpi", "kpis", "zervquads", "process_relations"});
-        build(control(b), b.layer);
-    }, "Indicators layer off and on floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            for (DiagramSymbol *s : control(b).symbols()) {
+                if (indicator(s->className()))
+                    control(b).removeSymbol(s);
+            }
+            readTables(b.top, {"process_kpi", "kpis", "zervquads", "process_relations"});
+            build(control(b), b.layer);
+        },
+        "Indicators layer off and on floor");
 }
 
 void BM_FirstSave(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { freshModel(b); }, [&] { save(b); }, "First save after drawing");
+    timed(
+        state, [&] { freshModel(b); }, [&] { save(b); }, "First save after drawing");
 }
 
 // The rows a save writes, found once on the model as that action meets it.
@@ -275,8 +303,9 @@ void BM_FirstSaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
     const qint64 rows = rowsOf(b, "the first save after drawing", [&] { freshModel(b); });
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
-          "First save after drawing floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
+        "First save after drawing floor");
 }
 
 void BM_MovedSave(benchmark::State &state)
@@ -284,7 +313,8 @@ void BM_MovedSave(benchmark::State &state)
     Bench &b = bench();
     savedModel(b);
     int turn = 0;
-    timed(state, [&] { moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
+    timed(
+        state, [&] { moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
 }
 
 void BM_MovedSaveFloor(benchmark::State &state)
@@ -295,23 +325,26 @@ void BM_MovedSaveFloor(benchmark::State &state)
         int turn = 0;
         moveEverySymbol(b, turn);
     });
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
-          "Save after moving every symbol floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
+        "Save after moving every symbol floor");
 }
 
 void BM_Save(benchmark::State &state)
 {
     Bench &b = bench();
     savedModel(b);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { save(b); }, "Save, nothing changed");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { save(b); }, "Save, nothing changed");
 }
 
 void BM_SaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
     const qint64 rows = rowsOf(b, "a save with nothing changed", [&] { savedModel(b); });
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
-          "Save, nothing changed floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
+        "Save, nothing changed floor");
 }
 
 } // namespace

@@ -29,7 +29,6 @@ using namespace zerv;
 
 namespace {
 
-
 PrintedMessages &boxes()
 {
     static PrintedMessages b;
@@ -110,16 +109,22 @@ void singleFloor(const QString &key, const QList<TableKeys> &tables, const QStri
         db().exec(QString("DELETE FROM \"%1\" WHERE %2").arg(t.table, terms.join(" OR ")), {key});
     }
     if (!setTable.isEmpty())
-        db().exec(QString("UPDATE \"%1\" SET \"%2\" = '?' WHERE \"%2\" = ?1 COLLATE NOCASE").arg(setTable, setField), {key});
+        db().exec(QString("UPDATE \"%1\" SET \"%2\" = '?' WHERE \"%2\" = ?1 COLLATE NOCASE").arg(setTable, setField),
+                  {key});
     transaction.commit();
 }
 
 const QList<TableKeys> kDepartmentTables = {
-    {"departments", {"dept_title"}},       {"dept_objective", {"dept_title"}},
-    {"dept_process", {"dept_title"}},      {"dept_resource", {"dept_title"}},
-    {"dept_customer", {"dept_title"}},     {"process_relations", {"dept_title", "source_entity", "dest_entity"}},
-    {"zerv", {"dept_title"}},              {"deptcommittee", {"dept_title"}},
-    {"tblorganisationstructure", {"source_entity", "dest_entity"}}, {"tblOrgBudget", {"donating", "receiving"}},
+    {"departments", {"dept_title"}},
+    {"dept_objective", {"dept_title"}},
+    {"dept_process", {"dept_title"}},
+    {"dept_resource", {"dept_title"}},
+    {"dept_customer", {"dept_title"}},
+    {"process_relations", {"dept_title", "source_entity", "dest_entity"}},
+    {"zerv", {"dept_title"}},
+    {"deptcommittee", {"dept_title"}},
+    {"tblorganisationstructure", {"source_entity", "dest_entity"}},
+    {"tblOrgBudget", {"donating", "receiving"}},
 };
 
 const QList<TableKeys> kProcessTables = {
@@ -157,9 +162,11 @@ void markedFloor()
         const char *field;
     };
     static const QList<Kind> kinds = {
-        {"D", "departments", "dept_title"}, {"P", "process", "process_name"}, {"R", "resources", "res_desc"},
-        {"K", "kpis", "Name"},              {"O", "objectives", "objective_name"}, {"S", "stakeholder", "stakeholder_name"},
-        {"C", "customer", "customer"},      {"M", "committee", "committee_title"},  {"I", "member", "memberid"},
+        {"D", "departments", "dept_title"},    {"P", "process", "process_name"},
+        {"R", "resources", "res_desc"},        {"K", "kpis", "Name"},
+        {"O", "objectives", "objective_name"}, {"S", "stakeholder", "stakeholder_name"},
+        {"C", "customer", "customer"},         {"M", "committee", "committee_title"},
+        {"I", "member", "memberid"},
     };
     // table, own marked rows go, then field:kinds
     static const QList<std::pair<const char *, QStringList>> tables = {
@@ -279,8 +286,7 @@ public:
                 const double c = mean("BM_Cascade" + suffix);
                 const double f = mean("BM_Floor" + suffix);
                 if (c > 0 && f > 0)
-                    std::printf("  %-20s %-9s cascade %9.3f ms, floor %9.3f ms, ratio %.2f\n", name, how, c, f,
-                                c / f);
+                    std::printf("  %-20s %-9s cascade %9.3f ms, floor %9.3f ms, ratio %.2f\n", name, how, c, f, c / f);
             }
         }
     }
@@ -288,11 +294,23 @@ public:
 
 } // namespace
 
-#define ZERV_PAIR(name, which, runs)                                                                       \
-    BENCHMARK_CAPTURE(BM_Cascade, name##Committed, which, true)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_Floor, name##Committed, which, true)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_Cascade, name##WorkOnly, which, false)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_Floor, name##WorkOnly, which, false)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond)
+#define ZERV_PAIR(name, which, runs) \
+    BENCHMARK_CAPTURE(BM_Cascade, name##Committed, which, true) \
+        ->UseManualTime() \
+        ->Iterations(runs) \
+        ->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_Floor, name##Committed, which, true) \
+        ->UseManualTime() \
+        ->Iterations(runs) \
+        ->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_Cascade, name##WorkOnly, which, false) \
+        ->UseManualTime() \
+        ->Iterations(runs) \
+        ->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_Floor, name##WorkOnly, which, false) \
+        ->UseManualTime() \
+        ->Iterations(runs) \
+        ->Unit(benchmark::kMillisecond)
 
 ZERV_PAIR(PurgeDepartment, 0, 9);
 ZERV_PAIR(PurgeProcess, 1, 9);

@@ -83,9 +83,8 @@ void BM_StatementWalk(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        SQLite::Statement st(f.db->sql(),
-                             "SELECT _rowid_, process_name, parent_process, process_desc, cost, recstate "
-                             "FROM process ORDER BY process_name COLLATE NOCASE, _rowid_");
+        SQLite::Statement st(f.db->sql(), "SELECT _rowid_, process_name, parent_process, process_desc, cost, recstate "
+                                          "FROM process ORDER BY process_name COLLATE NOCASE, _rowid_");
         int n = 0;
         while (st.executeStep()) {
             QVariantList row;

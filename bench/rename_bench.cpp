@@ -3,16 +3,16 @@
 // cascade/floor ratios at the end.
 #include "../tools/largemodel.h"
 
+#include "callgrindsection.h"
 #include "forms/messageprompt.h"
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
 #include "objectives/objectivestore.h"
-#include "processes/processstore.h"
 #include "platform/database.h"
 #include "platform/settings.h"
-#include "callgrindsection.h"
 #include "printedmessages.h"
+#include "processes/processstore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,6 @@
 using namespace zerv;
 
 namespace {
-
 
 struct Fixture
 {
@@ -55,7 +54,9 @@ struct Fixture
         for (const char *table : {"process", "dept_objective", "objectivecsf", "processobjective"}) {
             const bool hasState = db.columns(table).contains("recstate");
             for (int i = 0; i < def.hubLinks; ++i) {
-                const QString value = i == 0 ? hubs.process.toUpper() : i == 1 ? "  " + hubs.process + " " : hubs.process;
+                const QString value = i == 0   ? hubs.process.toUpper()
+                                      : i == 1 ? "  " + hubs.process + " "
+                                               : hubs.process;
                 db.exec(QString("INSERT INTO \"%1\" (objective_name%2) VALUES (?%3)")
                             .arg(table, hasState ? ", recstate" : "", hasState ? ", ?" : ""),
                         hasState ? QVariantList{value, i % 10 == 9 ? "D" : "."} : QVariantList{value});
@@ -116,10 +117,10 @@ const QList<largemodel::Reference> &objectiveReferences()
 
 const QList<largemodel::Reference> &referencesOf(Kind kind)
 {
-    return kind == Department                      ? largemodel::departmentReferences()
+    return kind == Department                       ? largemodel::departmentReferences()
            : kind == Process || kind == ProcessSave ? largemodel::processReferences()
-           : kind == KPI      ? largemodel::kpiReferences()
-                              : objectiveReferences();
+           : kind == KPI                            ? largemodel::kpiReferences()
+                                                    : objectiveReferences();
 }
 
 // The objective window's save of the objective under a new name.
@@ -182,7 +183,8 @@ void BM_Floor(benchmark::State &state, Kind kind)
     Database &db = *session().dbModel;
     QStringList statements;
     for (const largemodel::Reference &ref : referencesOf(kind))
-        statements.append(QString("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%2\" = ? COLLATE NOCASE").arg(ref.table, ref.field));
+        statements.append(
+            QString("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%2\" = ? COLLATE NOCASE").arg(ref.table, ref.field));
     QString from = hubName(kind);
     QString to = "Renamed & \"Moved\", O'Neil's Unit";
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "forms/messageseam.h"
 #include "kpi/frmkpiprint.h"
 #include "kpi/kpireports.h"
+#include "meantimereporter.h"
 #include "model/modelsession.h"
 #include "organisation/deptreports.h"
 #include "organisation/frmdeptprint.h"
@@ -26,7 +27,6 @@
 #include "platform/systeminfo.h"
 #include "platform/textprinter.h"
 #include "printedmessages.h"
-#include "meantimereporter.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
@@ -154,10 +154,10 @@ Bench &bench()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     b.page = printer.pageLayout();
-    std::fprintf(stderr, "Lines printed: %lld, %lld (%d pages), %lld (%d pages)\n",
-                 qlonglong(b.windowLines.size()), qlonglong(b.everySectionLines.size()),
-                 b.everySectionLines.isEmpty() ? 0 : b.everySectionLines.last().page + 1,
-                 qlonglong(b.kpiLines.size()), b.kpiLines.isEmpty() ? 0 : b.kpiLines.last().page + 1);
+    std::fprintf(stderr, "Lines printed: %lld, %lld (%d pages), %lld (%d pages)\n", qlonglong(b.windowLines.size()),
+                 qlonglong(b.everySectionLines.size()),
+                 b.everySectionLines.isEmpty() ? 0 : b.everySectionLines.last().page + 1, qlonglong(b.kpiLines.size()),
+                 b.kpiLines.isEmpty() ? 0 : b.kpiLines.last().page + 1);
     return b;
 }
 
@@ -177,8 +177,9 @@ qint64 readAll(const char *sql)
 // The departments' rows that the section prints, read once.
 void readRows()
 {
-    benchmark::DoNotOptimize(readAll("SELECT dept_title, Parent, Contact, telephone, fax, e_mail, objective_id, purpose, "
-                                     "budget, dept_desc, recstate FROM departments ORDER BY dept_title COLLATE NOCASE"));
+    benchmark::DoNotOptimize(
+        readAll("SELECT dept_title, Parent, Contact, telephone, fax, e_mail, objective_id, purpose, "
+                "budget, dept_desc, recstate FROM departments ORDER BY dept_title COLLATE NOCASE"));
 }
 
 // The rows of every section of the organisation catalogue, each section's read once, set-based.
@@ -186,12 +187,13 @@ void readEverySectionsRows()
 {
     readRows();
     qint64 bytes = 0;
-    for (const char *sql : {"SELECT political, environment, social, technological, strengths, weaknesses, opportunities, "
-                            "threats FROM departments ORDER BY dept_title COLLATE NOCASE",
-                            "SELECT objective_name, quadrant, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE",
-                            "SELECT dept_title, process_name, parent_process, StartDate, recstate FROM process "
-                            "ORDER BY dept_title COLLATE NOCASE, _rowid_",
-                            "SELECT dept_title, Name, recstate FROM kpis ORDER BY dept_title COLLATE NOCASE, Name COLLATE NOCASE"})
+    for (const char *sql :
+         {"SELECT political, environment, social, technological, strengths, weaknesses, opportunities, "
+          "threats FROM departments ORDER BY dept_title COLLATE NOCASE",
+          "SELECT objective_name, quadrant, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE",
+          "SELECT dept_title, process_name, parent_process, StartDate, recstate FROM process "
+          "ORDER BY dept_title COLLATE NOCASE, _rowid_",
+          "SELECT dept_title, Name, recstate FROM kpis ORDER BY dept_title COLLATE NOCASE, Name COLLATE NOCASE"})
         bytes += readAll(sql);
     benchmark::DoNotOptimize(bytes);
 }
@@ -200,15 +202,16 @@ void readEverySectionsRows()
 void readEveryKpiRows()
 {
     qint64 bytes = 0;
-    for (const char *sql : {"SELECT * FROM kpis ORDER BY Name COLLATE NOCASE",
-                            "SELECT Name, dept_title FROM zerv ORDER BY Name COLLATE NOCASE",
-                            "SELECT dept_title, recstate FROM departments ORDER BY dept_title COLLATE NOCASE",
-                            "SELECT Name, res_desc FROM tblResourceCard ORDER BY Name COLLATE NOCASE",
-                            "SELECT child_kpi, parent_kpi FROM kpi_link ORDER BY child_kpi COLLATE NOCASE",
-                            "SELECT parent_kpi, child_kpi FROM kpi_link ORDER BY parent_kpi COLLATE NOCASE",
-                            "SELECT quadrant_name, tnname FROM zervquads",
-                            "SELECT source_entity, dest_entity FROM process_relations ORDER BY source_entity COLLATE NOCASE",
-                            "SELECT process_name, objective_name, recstate FROM process ORDER BY process_name COLLATE NOCASE"})
+    for (const char *sql :
+         {"SELECT * FROM kpis ORDER BY Name COLLATE NOCASE",
+          "SELECT Name, dept_title FROM zerv ORDER BY Name COLLATE NOCASE",
+          "SELECT dept_title, recstate FROM departments ORDER BY dept_title COLLATE NOCASE",
+          "SELECT Name, res_desc FROM tblResourceCard ORDER BY Name COLLATE NOCASE",
+          "SELECT child_kpi, parent_kpi FROM kpi_link ORDER BY child_kpi COLLATE NOCASE",
+          "SELECT parent_kpi, child_kpi FROM kpi_link ORDER BY parent_kpi COLLATE NOCASE",
+          "SELECT quadrant_name, tnname FROM zervquads",
+          "SELECT source_entity, dest_entity FROM process_relations ORDER BY source_entity COLLATE NOCASE",
+          "SELECT process_name, objective_name, recstate FROM process ORDER BY process_name COLLATE NOCASE"})
         bytes += readAll(sql);
     benchmark::DoNotOptimize(bytes);
 }
@@ -264,24 +267,28 @@ void BM_ToDialog(benchmark::State &state)
 void BM_DialogFloor(benchmark::State &state)
 {
     bench();
-    timed(state, [] { QCoreApplication::processEvents(); }, readRows, kToDialogFloor);
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, readRows, kToDialogFloor);
 }
 
 // From the click on the window's Print to the report written to its PDF file (of at least
 // minBytes: a blank page is no report), and the most memory it took over what was held before.
-void clickToPdf(benchmark::State &state, const char *name, QAbstractButton *print, const char *label,
-                qint64 minBytes)
+void clickToPdf(benchmark::State &state, const char *name, QAbstractButton *print, const char *label, qint64 minBytes)
 {
     Bench &b = bench();
     CatalogueReportJob::setOutputFile(b.pdf);
-    timed(state, [&] {
-        QFile::remove(b.pdf);
-        QCoreApplication::processEvents();
-    }, [&] {
-        const peakmemory::Measure memory;
-        print->click();
-        memory.record(name);
-    }, label);
+    timed(
+        state,
+        [&] {
+            QFile::remove(b.pdf);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            const peakmemory::Measure memory;
+            print->click();
+            memory.record(name);
+        },
+        label);
     CatalogueReportJob::setOutputFile({});
     if (QFileInfo(b.pdf).size() < minBytes)
         state.SkipWithError("no whole PDF written");
@@ -297,13 +304,17 @@ void floorToPdf(benchmark::State &state, const std::function<void()> &read, cons
         state.SkipWithError("the report printed no lines");
         return;
     }
-    timed(state, [&] {
-        QFile::remove(pdf);
-        QCoreApplication::processEvents();
-    }, [&] {
-        read();
-        drawLines(lines, b.page, pdf);
-    }, label);
+    timed(
+        state,
+        [&] {
+            QFile::remove(pdf);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            read();
+            drawLines(lines, b.page, pdf);
+        },
+        label);
     if (QFileInfo(pdf).size() < minBytes)
         state.SkipWithError("the floor wrote no whole PDF");
 }

@@ -10,12 +10,12 @@
 
 #include "forms/messageprompt.h"
 #include "forms/messageseam.h"
+#include "meantimereporter.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/settings.h"
-#include "resources/resourcestore.h"
-#include "meantimereporter.h"
 #include "printedmessages.h"
+#include "resources/resourcestore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,15 +35,19 @@ using namespace zerv;
 
 namespace {
 
-
 int sink = 0;
 
 const char *const kReferences[][2] = {
-    {"resources", "res_desc"},          {"process_resource", "res_desc"},
-    {"process_relations", "source_entity"}, {"process_relations", "dest_entity"},
-    {"dept_resource", "res_desc"},      {"tblStoreInventory", "res_desc"},
-    {"tblProcessInventory", "res_desc"}, {"tblProcessInTransitInventory", "res_desc"},
-    {"tblResourceCard", "res_desc"},    {"member", "res_desc"},
+    {"resources", "res_desc"},
+    {"process_resource", "res_desc"},
+    {"process_relations", "source_entity"},
+    {"process_relations", "dest_entity"},
+    {"dept_resource", "res_desc"},
+    {"tblStoreInventory", "res_desc"},
+    {"tblProcessInventory", "res_desc"},
+    {"tblProcessInTransitInventory", "res_desc"},
+    {"tblResourceCard", "res_desc"},
+    {"member", "res_desc"},
     {"resources", "parentresource"},
 };
 
@@ -52,8 +56,8 @@ const char *const kReferences[][2] = {
 QString addBusyResource(Database &db)
 {
     const QString title = QStringLiteral("Senior \"Lead\" Welder & Fabricator, O'Neil's Bay");
-    const QList<QVariantList> processes =
-        db.rows("SELECT process_name, parent_process, dept_title FROM process ORDER BY _rowid_ LIMIT 2000");
+    const QList<QVariantList> processes = db.rows(
+        "SELECT process_name, parent_process, dept_title FROM process ORDER BY _rowid_ LIMIT 2000");
     Database::Transaction transaction(db);
     db.exec("INSERT INTO resources (res_desc, recstate, costperminute, availabletime, usagecapitation) "
             "VALUES (?, '.', 0.52, 96000, 50000)",
@@ -70,8 +74,9 @@ QString addBusyResource(Database &db)
         if (QString(ref[0]) == "process_resource")
             continue;
         for (int i = 0; i < 40; ++i)
-            db.exec(QString("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(ref[0], ref[1]),
-                    {i == 0 ? title.toUpper() : i == 1 ? "  " + title + " " : title});
+            db.exec(QString("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(ref[0], ref[1]), {i == 0   ? title.toUpper()
+                                                                                            : i == 1 ? "  " + title + " "
+                                                                                                     : title});
     }
     transaction.commit();
     return title;
@@ -138,32 +143,40 @@ Bench &bench()
 void BM_Tasks(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] {}, [&] { sink += int(ResourceStore::tasks(*b.record).rows.size()); }, "Tasks tab");
+    timed(
+        state, [] {}, [&] { sink += int(ResourceStore::tasks(*b.record).rows.size()); }, "Tasks tab");
 }
 
 void BM_TasksFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] {}, [&] { tasksFloor(*session().dbModel, b.title); }, "Tasks tab floor");
+    timed(
+        state, [] {}, [&] { tasksFloor(*session().dbModel, b.title); }, "Tasks tab floor");
 }
 
 // Each run renames the resource back and forth.
 void BM_Rename(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] {}, [&] {
-        ResourceStore::saveResource(b.row, b.other, {}, QStringLiteral("Bench"));
-        std::swap(b.title, b.other);
-    }, "Renaming save");
+    timed(
+        state, [] {},
+        [&] {
+            ResourceStore::saveResource(b.row, b.other, {}, QStringLiteral("Bench"));
+            std::swap(b.title, b.other);
+        },
+        "Renaming save");
 }
 
 void BM_RenameFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] {}, [&] {
-        renameFloor(*session().dbModel, b.title, b.other);
-        std::swap(b.title, b.other);
-    }, "Renaming save floor");
+    timed(
+        state, [] {},
+        [&] {
+            renameFloor(*session().dbModel, b.title, b.other);
+            std::swap(b.title, b.other);
+        },
+        "Renaming save floor");
 }
 
 } // namespace

@@ -10,13 +10,13 @@
 
 #include "forms/messageprompt.h"
 #include "forms/messageseam.h"
+#include "meantimereporter.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
-#include "resources/frmresourcescorecard.h"
 #include "printedmessages.h"
-#include "meantimereporter.h"
+#include "resources/frmresourcescorecard.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -34,18 +34,16 @@ using namespace zerv;
 
 namespace {
 
-
 constexpr int kCardRows = 2000;
-
-
 
 // The busy resource: measurable, with 2,000 live KPIs placed on its card in a grid.
 QString addCard(Database &db)
 {
-    const QString resource =
-        db.scalar("SELECT res_desc FROM resources WHERE trim(recstate) <> 'D' ORDER BY _rowid_ LIMIT 1").toString();
+    const QString resource
+        = db.scalar("SELECT res_desc FROM resources WHERE trim(recstate) <> 'D' ORDER BY _rowid_ LIMIT 1").toString();
     const QList<QVariantList> kpis = db.rows(
-        "SELECT Name, quadrant FROM kpis WHERE trim(recstate) <> 'D' ORDER BY _rowid_ LIMIT " + QString::number(kCardRows));
+        "SELECT Name, quadrant FROM kpis WHERE trim(recstate) <> 'D' ORDER BY _rowid_ LIMIT "
+        + QString::number(kCardRows));
     Database::Transaction transaction(db);
     db.exec("UPDATE resources SET israwmaterial = -1 WHERE res_desc = ?", {resource});
     for (int i = 0; i < kpis.size(); ++i)
@@ -60,16 +58,16 @@ std::vector<DiagramSymbolDef> capture(DiagramControl &control)
 {
     std::vector<DiagramSymbolDef> out;
     for (DiagramSymbol *s : control.symbols())
-        out.push_back({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
-                       s->height()});
+        out.push_back(
+            {s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(), s->height()});
     return out;
 }
 
 // One indexed read per card row of the resource.
 void readCardRows(Database &db, const QString &resource)
 {
-    const QList<QVariantList> keys =
-        db.rows("SELECT _rowid_ FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE", {resource});
+    const QList<QVariantList> keys = db.rows("SELECT _rowid_ FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE",
+                                             {resource});
     SQLite::Statement &read = db.prepare("SELECT * FROM tblResourceCard WHERE _rowid_ = ?");
     for (const QVariantList &key : keys) {
         read.reset();
@@ -144,33 +142,39 @@ Bench &bench()
 void BM_Draw(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.card->chooseResource(b.resource); },
-          "Resource score card drawn");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { b.card->chooseResource(b.resource); },
+        "Resource score card drawn");
 }
 
 void BM_DrawFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        DiagramControl floor;
-        readCardRows(*session().dbModel, b.resource);
-        for (const DiagramSymbolDef &s : b.drawn)
-            floor.addSymbol(s);
-    }, "Resource score card drawn floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            DiagramControl floor;
+            readCardRows(*session().dbModel, b.resource);
+            for (const DiagramSymbolDef &s : b.drawn)
+                floor.addSymbol(s);
+        },
+        "Resource score card drawn floor");
 }
 
 void BM_Save(benchmark::State &state)
 {
     Bench &b = bench();
     b.card->chooseResource(b.resource);
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.card->saveCard(); }, "Resource score card save");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { b.card->saveCard(); }, "Resource score card save");
 }
 
 void BM_SaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [] { QCoreApplication::processEvents(); },
-          [&] { writeCardRows(*session().dbModel, b.resource, b.drawn); }, "Resource score card save floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] { writeCardRows(*session().dbModel, b.resource, b.drawn); }, "Resource score card save floor");
 }
 
 } // namespace

@@ -30,7 +30,6 @@ using namespace zerv;
 
 namespace {
 
-
 const QString kDept = QStringLiteral("Card Bench Department");
 constexpr int kKpis = 2000;
 
@@ -103,11 +102,11 @@ void capture(Bench &b)
     }
 }
 
-
 void BM_Draw(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { b.window->clearCard(); }, [&] { b.window->DrawScoreCard(kDept); }, "Draw (2,000 KPIs)");
+    timed(
+        state, [&] { b.window->clearCard(); }, [&] { b.window->DrawScoreCard(kDept); }, "Draw (2,000 KPIs)");
     capture(b);
 }
 
@@ -120,37 +119,45 @@ void BM_DrawFloor(benchmark::State &state)
     }
     DiagramControl *control = b.window->drawing();
     Database &db = *session().dbModel;
-    timed(state, [&] { control->clear(); }, [&] {
-        for (const QString &name : b.names)
-            db.scalar("SELECT rowid FROM kpis WHERE Name = ? COLLATE NOCASE", {name});
-        for (size_t i = 0; i < b.symbols.size(); ++i) {
-            DiagramSymbol *s = control->addSymbol(b.symbols[i]);
-            if (!b.pictures[i].isEmpty()) {
-                s->setGraphic(b.pictures[i]);
-                s->setStretchBitmap(true);
+    timed(
+        state, [&] { control->clear(); },
+        [&] {
+            for (const QString &name : b.names)
+                db.scalar("SELECT rowid FROM kpis WHERE Name = ? COLLATE NOCASE", {name});
+            for (size_t i = 0; i < b.symbols.size(); ++i) {
+                DiagramSymbol *s = control->addSymbol(b.symbols[i]);
+                if (!b.pictures[i].isEmpty()) {
+                    s->setGraphic(b.pictures[i]);
+                    s->setStretchBitmap(true);
+                }
             }
-        }
-    }, "Draw (2,000 KPIs) floor");
+        },
+        "Draw (2,000 KPIs) floor");
 }
 
 void BM_Save(benchmark::State &state)
 {
     Bench &b = bench();
     draw(b);
-    timed(state, [] {}, [&] { b.window->SaveScoreCard(); }, "Save unchanged");
+    timed(
+        state, [] {}, [&] { b.window->SaveScoreCard(); }, "Save unchanged");
 }
 
 void BM_SaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
     Database &db = *session().dbModel;
-    timed(state, [] {}, [&] {
-        Database::Transaction t(db);
-        for (const QString &name : b.names)
-            db.exec("UPDATE zerv SET recstate = 'E' WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE",
+    timed(
+        state, [] {},
+        [&] {
+            Database::Transaction t(db);
+            for (const QString &name : b.names)
+                db.exec(
+                    "UPDATE zerv SET recstate = 'E' WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE",
                     {name, kDept});
-        t.commit();
-    }, "Save unchanged floor");
+            t.commit();
+        },
+        "Save unchanged floor");
 }
 
 } // namespace

@@ -82,15 +82,21 @@ void tidyUpChecks(Database &db)
     Database::Transaction t(db);
     db.exec("DELETE FROM departments WHERE dept_title IS NULL");
     const QList<std::pair<const char *, const char *>> keys = {
-        {"departments", "dept_title"}, {"process", "process_name"}, {"objectives", "objective_name"},
-        {"kpis", "Name"},              {"zerv", "Name"},            {"resources", "res_desc"},
-        {"customer", "customer"},      {"committee", "committee_title"},
+        {"departments", "dept_title"},
+        {"process", "process_name"},
+        {"objectives", "objective_name"},
+        {"kpis", "Name"},
+        {"zerv", "Name"},
+        {"resources", "res_desc"},
+        {"customer", "customer"},
+        {"committee", "committee_title"},
     };
     for (const auto &[table, key] : keys) {
         // "." and "?" with blanks after them: the keys from "." up to "/" and from "?" up to "@".
-        db.scalar(QString("SELECT count(*) FROM \"%1\" WHERE (\"%2\" COLLATE NOCASE >= '.' AND \"%2\" COLLATE NOCASE < '/') "
-                          "OR (\"%2\" COLLATE NOCASE >= '?' AND \"%2\" COLLATE NOCASE < '@')")
-                      .arg(table, key));
+        db.scalar(
+            QString("SELECT count(*) FROM \"%1\" WHERE (\"%2\" COLLATE NOCASE >= '.' AND \"%2\" COLLATE NOCASE < '/') "
+                    "OR (\"%2\" COLLATE NOCASE >= '?' AND \"%2\" COLLATE NOCASE < '@')")
+                .arg(table, key));
     }
     db.scalar("SELECT count(*) FROM tblorganisationstructure WHERE trim(source_entity) IN ('.', 'ORGANISATIONAL HEAD') "
               "OR trim(dest_entity) IN ('.', 'ORGANISATIONAL HEAD')");
@@ -113,12 +119,14 @@ void openSession()
 
 void BM_TidyUp(benchmark::State &state)
 {
-    timed(state, openSession, [] { TidyUpModel("True", kMidMonth); }, "Tidy-up at the open");
+    timed(
+        state, openSession, [] { TidyUpModel("True", kMidMonth); }, "Tidy-up at the open");
 }
 
 void BM_TidyUpFloor(benchmark::State &state)
 {
-    timed(state, openSession, [] { tidyUpChecks(*session().dbModel); }, "Tidy-up at the open floor");
+    timed(
+        state, openSession, [] { tidyUpChecks(*session().dbModel); }, "Tidy-up at the open floor");
 }
 
 void BM_StartUp(benchmark::State &state)
@@ -131,13 +139,16 @@ void BM_StartUp(benchmark::State &state)
         Settings::setValue("Data", "datapath", b.work());
         QApplication::processEvents();
     };
-    timed(state, before, [&] {
-        window = std::make_unique<frmZervMDI>();
-        window->buildMenus();
-        window->load(QString());
-        window->showAsLoaded();
-        QApplication::processEvents();
-    }, "Start-up to the main window");
+    timed(
+        state, before,
+        [&] {
+            window = std::make_unique<frmZervMDI>();
+            window->buildMenus();
+            window->load(QString());
+            window->showAsLoaded();
+            QApplication::processEvents();
+        },
+        "Start-up to the main window");
     window.reset();
     session().closeDatabase();
 }
@@ -145,10 +156,13 @@ void BM_StartUp(benchmark::State &state)
 void BM_StartUpFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { b.freshCopy(); }, [&] {
-        Database db(b.work(), Database::OpenMode::ReadWrite);
-        tidyUpChecks(db);
-    }, "Start-up to the main window floor");
+    timed(
+        state, [&] { b.freshCopy(); },
+        [&] {
+            Database db(b.work(), Database::OpenMode::ReadWrite);
+            tidyUpChecks(db);
+        },
+        "Start-up to the main window floor");
 }
 
 } // namespace

@@ -134,12 +134,17 @@ void capture(Bench &b)
         b.links.push_back({index.value(l->source()), index.value(l->destination())});
 }
 
-
 void BM_ShowMy(benchmark::State &state)
 {
     Bench &b = bench();
     // Each command starts from an idle event loop, as a user's does; so does the floor's build.
-    timed(state, [&] { b.drawing->clear(); QCoreApplication::processEvents(); }, [&] { showMy(b); }, "Show My (four commands)");
+    timed(
+        state,
+        [&] {
+            b.drawing->clear();
+            QCoreApplication::processEvents();
+        },
+        [&] { showMy(b); }, "Show My (four commands)");
     capture(b);
 }
 
@@ -170,21 +175,28 @@ void BM_ShowMyFloor(benchmark::State &state)
         showMy(b);
         capture(b);
     }
-    timed(state, [&] { b.control->clear(); QCoreApplication::processEvents(); }, [&] {
-        readLinkTables(*session().dbModel);
-        std::vector<DiagramSymbol *> made;
-        made.reserve(b.symbols.size());
-        for (const DiagramSymbolDef &def : b.symbols)
-            made.push_back(b.control->addSymbol(def));
-        for (const auto &[from, to] : b.links) {
-            DiagramLinkDef def;
-            def.className = "Generic Relation";
-            def.text = " ";
-            def.source.symbol = made[from];
-            def.destination.symbol = made[to];
-            b.control->addLink(def);
-        }
-    }, "Show My (four commands) floor");
+    timed(
+        state,
+        [&] {
+            b.control->clear();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            readLinkTables(*session().dbModel);
+            std::vector<DiagramSymbol *> made;
+            made.reserve(b.symbols.size());
+            for (const DiagramSymbolDef &def : b.symbols)
+                made.push_back(b.control->addSymbol(def));
+            for (const auto &[from, to] : b.links) {
+                DiagramLinkDef def;
+                def.className = "Generic Relation";
+                def.text = " ";
+                def.source.symbol = made[from];
+                def.destination.symbol = made[to];
+                b.control->addLink(def);
+            }
+        },
+        "Show My (four commands) floor");
 }
 
 void BM_Save(benchmark::State &state)
@@ -192,7 +204,8 @@ void BM_Save(benchmark::State &state)
     Bench &b = bench();
     showMy(b);
     // Save is pressed from an idle event loop, as the floor's statements start from one.
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.drawing->save(); }, "Save");
+    timed(
+        state, [] { QCoreApplication::processEvents(); }, [&] { b.drawing->save(); }, "Save");
 }
 
 // One indexed statement for each record and link row the save writes or finds.
@@ -201,29 +214,33 @@ void BM_SaveFloor(benchmark::State &state)
     Bench &b = bench();
     showMy(b);
     Database &db = *session().dbModel;
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        Database::Transaction t(db);
-        for (DiagramSymbol *s : b.control->symbols()) {
-            if (s->className() == QLatin1String("Objective"))
-                db.scalar("SELECT rowid FROM objectives WHERE objective_name = ? COLLATE NOCASE", {s->text()});
-            else if (s->className() == QLatin1String("Process"))
-                db.scalar("SELECT rowid FROM process WHERE process_name = ? COLLATE NOCASE", {s->text()});
-            else if (s->className() == QLatin1String("Generic Rectangle"))
-                db.scalar("SELECT rowid FROM departments WHERE dept_title = ? COLLATE NOCASE", {s->text()});
-            else
-                db.scalar("SELECT rowid FROM kpis WHERE Name = ? COLLATE NOCASE", {s->text()});
-        }
-        for (DiagramLink *l : b.control->links()) {
-            if (l->source()->className() == QLatin1String("Objective"))
-                db.scalar("SELECT rowid FROM dept_objective WHERE dept_title = ? COLLATE NOCASE AND objective_name = ? "
-                          "COLLATE NOCASE",
-                          {l->destination()->text(), l->source()->text()});
-            else
-                db.scalar("SELECT rowid FROM zerv WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE",
-                          {l->source()->text(), l->destination()->text()});
-        }
-        t.commit();
-    }, "Save floor");
+    timed(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            Database::Transaction t(db);
+            for (DiagramSymbol *s : b.control->symbols()) {
+                if (s->className() == QLatin1String("Objective"))
+                    db.scalar("SELECT rowid FROM objectives WHERE objective_name = ? COLLATE NOCASE", {s->text()});
+                else if (s->className() == QLatin1String("Process"))
+                    db.scalar("SELECT rowid FROM process WHERE process_name = ? COLLATE NOCASE", {s->text()});
+                else if (s->className() == QLatin1String("Generic Rectangle"))
+                    db.scalar("SELECT rowid FROM departments WHERE dept_title = ? COLLATE NOCASE", {s->text()});
+                else
+                    db.scalar("SELECT rowid FROM kpis WHERE Name = ? COLLATE NOCASE", {s->text()});
+            }
+            for (DiagramLink *l : b.control->links()) {
+                if (l->source()->className() == QLatin1String("Objective"))
+                    db.scalar(
+                        "SELECT rowid FROM dept_objective WHERE dept_title = ? COLLATE NOCASE AND objective_name = ? "
+                        "COLLATE NOCASE",
+                        {l->destination()->text(), l->source()->text()});
+                else
+                    db.scalar("SELECT rowid FROM zerv WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE",
+                              {l->source()->text(), l->destination()->text()});
+            }
+            t.commit();
+        },
+        "Save floor");
 }
 
 } // namespace

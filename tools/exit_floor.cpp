@@ -18,7 +18,8 @@ class FloorWindow : public QMainWindow
 {
 public:
     FloorWindow(sqlite3 *db, bool audit)
-        : m_db(db), m_audit(audit)
+        : m_db(db)
+        , m_audit(audit)
     {
         // Found by the timing scripts as the program's main window is.
         setWindowTitle(QStringLiteral("Travonel for the exit floor"));
@@ -28,13 +29,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override
     {
-        const char *audit = m_audit ? "INSERT INTO tblAuditTrail (dateofmodifcation, Form, recordkey, amendmenttype, "
-                                      "UserName, computerName, operation) VALUES (datetime('now'), 'Travonel', 'model', "
-                                      "'Logged off', 'user', 'host', 'Logged off');"
-                                    : "";
-        const QByteArray sql = QByteArray("BEGIN IMMEDIATE;") + audit
-                               + "UPDATE tblCurrentUsers SET loggedin = 0, lastlogindate = datetime('now') WHERE _rowid_ = "
-                                 "(SELECT min(_rowid_) FROM tblCurrentUsers); COMMIT;";
+        const char *audit = m_audit
+                                ? "INSERT INTO tblAuditTrail (dateofmodifcation, Form, recordkey, amendmenttype, "
+                                  "UserName, computerName, operation) VALUES (datetime('now'), 'Travonel', 'model', "
+                                  "'Logged off', 'user', 'host', 'Logged off');"
+                                : "";
+        const QByteArray sql
+            = QByteArray("BEGIN IMMEDIATE;") + audit
+              + "UPDATE tblCurrentUsers SET loggedin = 0, lastlogindate = datetime('now') WHERE _rowid_ = "
+                "(SELECT min(_rowid_) FROM tblCurrentUsers); COMMIT;";
         char *error = nullptr;
         if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             std::fprintf(stderr, "exit_floor: %s\n", error);

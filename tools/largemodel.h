@@ -24,8 +24,8 @@ struct Sizes
     int kpis = 10000;
     int resources = 2000;
     int customers = 500;
-    int links = 200000;   // rows of the link tables together
-    int hubLinks = 40;    // rows per referring field that name each hub
+    int links = 200000; // rows of the link tables together
+    int hubLinks = 40;  // rows per referring field that name each hub
     unsigned seed = 20240611;
 };
 
@@ -50,23 +50,40 @@ struct Reference
 inline const QList<Reference> &departmentReferences()
 {
     static const QList<Reference> refs{
-        {"departments", "dept_title"},        {"departments", "Parent"},
-        {"tblDocumentRegister", "LinkedTo"},  {"member", "dept_title"},
-        {"dept_process", "dept_title"},       {"zerv", "dept_title"},
-        {"dept_objective", "dept_title"},     {"process", "dept_title"},
-        {"kpis", "dept_title"},               {"dept_resource", "dept_title"},
-        {"process_relations", "dept_title"},  {"process_relations", "source_entity"},
-        {"process_relations", "dest_entity"}, {"dept_customer", "dept_title"},
-        {"internalcomms", "source_entity"},   {"internalcomms", "dest_entity"},
-        {"tblorganisationstructure", "source_entity"}, {"tblorganisationstructure", "dest_entity"},
-        {"tblOrgBudget", "donating"},         {"tblOrgBudget", "receiving"},
-        {"deptcommittee", "dept_title"},      {"tblISITRel", "Dest"},
-        {"processsupplier", "dept_title"},    {"processsupplier", "supplier"},
-        {"tblProcessIT", "dept_title"},       {"tblSwimLaneOwner", "dept_title"},
-        {"tblDocumentRegister", "dept_title"}, {"process_kpi", "dept_title"},
-        {"process_resource", "dept_title"},   {"stakeholder", "Parent"},
-        {"resources", "supplier"},            {"resources", "alternatesupplier"},
-        {"diagramnotes", "diagram"},          {"tblProcessInTransitInventory", "Source"},
+        {"departments", "dept_title"},
+        {"departments", "Parent"},
+        {"tblDocumentRegister", "LinkedTo"},
+        {"member", "dept_title"},
+        {"dept_process", "dept_title"},
+        {"zerv", "dept_title"},
+        {"dept_objective", "dept_title"},
+        {"process", "dept_title"},
+        {"kpis", "dept_title"},
+        {"dept_resource", "dept_title"},
+        {"process_relations", "dept_title"},
+        {"process_relations", "source_entity"},
+        {"process_relations", "dest_entity"},
+        {"dept_customer", "dept_title"},
+        {"internalcomms", "source_entity"},
+        {"internalcomms", "dest_entity"},
+        {"tblorganisationstructure", "source_entity"},
+        {"tblorganisationstructure", "dest_entity"},
+        {"tblOrgBudget", "donating"},
+        {"tblOrgBudget", "receiving"},
+        {"deptcommittee", "dept_title"},
+        {"tblISITRel", "Dest"},
+        {"processsupplier", "dept_title"},
+        {"processsupplier", "supplier"},
+        {"tblProcessIT", "dept_title"},
+        {"tblSwimLaneOwner", "dept_title"},
+        {"tblDocumentRegister", "dept_title"},
+        {"process_kpi", "dept_title"},
+        {"process_resource", "dept_title"},
+        {"stakeholder", "Parent"},
+        {"resources", "supplier"},
+        {"resources", "alternatesupplier"},
+        {"diagramnotes", "diagram"},
+        {"tblProcessInTransitInventory", "Source"},
         {"tblProcessInTransitInventory", "Dest"},
     };
     return refs;
@@ -75,29 +92,51 @@ inline const QList<Reference> &departmentReferences()
 inline const QList<Reference> &processReferences()
 {
     static const QList<Reference> refs{
-        {"process", "process_name"},          {"process", "parent_process"},
-        {"tblprocess_or", "process_name"},    {"dept_process", "process_name"},
-        {"dept_process", "parent_process"},   {"process_customer", "process_name"},
-        {"process_customer", "parent_process"}, {"process_kpi", "process_name"},
-        {"process_kpi", "parent_process"},    {"process_purpose", "process_name"},
-        {"process_relations", "parent_process"}, {"process_relations", "source_entity"},
-        {"process_relations", "dest_entity"}, {"process_resource", "process_name"},
-        {"process_resource", "parent_process"}, {"tblProcessInventory", "process_name"},
-        {"tblProcessInventory", "parent_process"}, {"tblProcessInTransitInventory", "Source"},
-        {"tblProcessInTransitInventory", "Dest"}, {"tblProcessInTransitInventory", "parent_process"},
-        {"tblProcessInTransitInventory", "process_name"}, {"tblSwimLane", "parent_process"},
+        {"process", "process_name"},
+        {"process", "parent_process"},
+        {"tblprocess_or", "process_name"},
+        {"dept_process", "process_name"},
+        {"dept_process", "parent_process"},
+        {"process_customer", "process_name"},
+        {"process_customer", "parent_process"},
+        {"process_kpi", "process_name"},
+        {"process_kpi", "parent_process"},
+        {"process_purpose", "process_name"},
+        {"process_relations", "parent_process"},
+        {"process_relations", "source_entity"},
+        {"process_relations", "dest_entity"},
+        {"process_resource", "process_name"},
+        {"process_resource", "parent_process"},
+        {"tblProcessInventory", "process_name"},
+        {"tblProcessInventory", "parent_process"},
+        {"tblProcessInTransitInventory", "Source"},
+        {"tblProcessInTransitInventory", "Dest"},
+        {"tblProcessInTransitInventory", "parent_process"},
+        {"tblProcessInTransitInventory", "process_name"},
+        {"tblSwimLane", "parent_process"},
         {"tblSwimLaneOwner", "parent_process"},
-        {"processobjective", "process_name"}, {"processobjective", "parent_process"},
-        {"processsupplier", "process_name"}, {"processsupplier", "parent_process"},
-        {"tblProcessDefectList", "process_name"}, {"tblProcessDefectList", "parent_process"},
-        {"tblProcessFMEA", "process_name"}, {"tblProcessFMEA", "parent_process"},
-        {"tblProcessIT", "process_name"}, {"tblProcessIT", "parent_process"},
-        {"tblProcessRisk", "process_name"}, {"tblProcessRisk", "parent_process"},
-        {"tblProcessStakeholder", "process_name"}, {"tblProcessStakeholder", "parent_process"},
-        {"tblProcessStore", "process_name"}, {"tblProcessStore", "parent_process"},
-        {"tblProcessAudit", "process_name"}, {"tblProcessAudit", "parent_process"},
-        {"tblDocumentRegister", "LinkedTo"}, {"tblDocumentRegister", "parent_process"},
-        {"tblDocumentList", "LinkedTo"}, {"diagramnotes", "diagram"},
+        {"processobjective", "process_name"},
+        {"processobjective", "parent_process"},
+        {"processsupplier", "process_name"},
+        {"processsupplier", "parent_process"},
+        {"tblProcessDefectList", "process_name"},
+        {"tblProcessDefectList", "parent_process"},
+        {"tblProcessFMEA", "process_name"},
+        {"tblProcessFMEA", "parent_process"},
+        {"tblProcessIT", "process_name"},
+        {"tblProcessIT", "parent_process"},
+        {"tblProcessRisk", "process_name"},
+        {"tblProcessRisk", "parent_process"},
+        {"tblProcessStakeholder", "process_name"},
+        {"tblProcessStakeholder", "parent_process"},
+        {"tblProcessStore", "process_name"},
+        {"tblProcessStore", "parent_process"},
+        {"tblProcessAudit", "process_name"},
+        {"tblProcessAudit", "parent_process"},
+        {"tblDocumentRegister", "LinkedTo"},
+        {"tblDocumentRegister", "parent_process"},
+        {"tblDocumentList", "LinkedTo"},
+        {"diagramnotes", "diagram"},
     };
     return refs;
 }
@@ -105,12 +144,18 @@ inline const QList<Reference> &processReferences()
 inline const QList<Reference> &kpiReferences()
 {
     static const QList<Reference> refs{
-        {"kpis", "Name"},          {"zerv", "Name"},
-        {"kpi_link", "parent_kpi"}, {"kpi_link", "child_kpi"},
-        {"process_relations", "dest_entity"}, {"process_relations", "source_entity"},
-        {"process_kpi", "Name"},       {"tblResourceCard", "Name"},
-        {"kpis", "kpi_parent"},        {"tblDocumentRegister", "LinkedTo"},
-        {"tblProcessInTransitInventory", "Source"}, {"tblProcessInTransitInventory", "Dest"},
+        {"kpis", "Name"},
+        {"zerv", "Name"},
+        {"kpi_link", "parent_kpi"},
+        {"kpi_link", "child_kpi"},
+        {"process_relations", "dest_entity"},
+        {"process_relations", "source_entity"},
+        {"process_kpi", "Name"},
+        {"tblResourceCard", "Name"},
+        {"kpis", "kpi_parent"},
+        {"tblDocumentRegister", "LinkedTo"},
+        {"tblProcessInTransitInventory", "Source"},
+        {"tblProcessInTransitInventory", "Dest"},
     };
     return refs;
 }
@@ -127,12 +172,18 @@ namespace detail {
 class Names
 {
 public:
-    explicit Names(unsigned seed) : m_random(seed) {}
+    explicit Names(unsigned seed)
+        : m_random(seed)
+    {
+    }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
     template<typename T>
-    const T &pick(const QList<T> &list) { return list.at(below(int(list.size()))); }
+    const T &pick(const QList<T> &list)
+    {
+        return list.at(below(int(list.size())));
+    }
 
     // A name made of the parts, unique within `taken`.
     QString unique(QSet<QString> &taken, const std::function<QString()> &make)
@@ -146,25 +197,37 @@ public:
 
     QString department()
     {
-        static const QStringList functions{
-            "Sales & Marketing", "Finance", "Human Resources", "Research & Development", "Procurement",
-            "Quality Assurance", "Logistics", "Customer Service", "Facilities", "IT Services",
-            "Legal & Compliance", "Production", "Engineering", "Health, Safety & Environment", "Training"};
-        static const QStringList places{
-            "North", "South", "East", "West", "Head Office", "O'Hare Depot", "St. Mary's", "Bristol",
-            "Leeds", "Glasgow", "Cardiff", "Belfast", "Newcastle-upon-Tyne", "King's Lynn", "Milton Keynes"};
+        static const QStringList functions{"Sales & Marketing",
+                                           "Finance",
+                                           "Human Resources",
+                                           "Research & Development",
+                                           "Procurement",
+                                           "Quality Assurance",
+                                           "Logistics",
+                                           "Customer Service",
+                                           "Facilities",
+                                           "IT Services",
+                                           "Legal & Compliance",
+                                           "Production",
+                                           "Engineering",
+                                           "Health, Safety & Environment",
+                                           "Training"};
+        static const QStringList
+            places{"North",        "South", "East",    "West",    "Head Office", "O'Hare Depot",        "St. Mary's",
+                   "Bristol",      "Leeds", "Glasgow", "Cardiff", "Belfast",     "Newcastle-upon-Tyne", "King's Lynn",
+                   "Milton Keynes"};
         static const QStringList kinds{"", " Unit", " Team", " \"Hub\"", " Group", " Section", ", Ltd"};
         return pick(functions) + ", " + pick(places) + pick(kinds);
     }
 
     QString process()
     {
-        static const QStringList verbs{"Receive", "Check", "Approve", "Pack", "Despatch", "Invoice",
-                                       "Review", "Plan", "Assemble", "Inspect", "Record", "Order"};
-        static const QStringList objects{"Orders", "Goods", "Claims", "Returns", "Samples", "Contracts",
-                                         "Timesheets", "Drawings", "Parts", "Complaints", "Payments"};
-        static const QStringList qualifiers{"", " \"Urgent\"", " & File", ", Area ", " (Bulk)", " & Sign-off",
-                                            " - O'Neil's"};
+        static const QStringList verbs{"Receive", "Check", "Approve",  "Pack",    "Despatch", "Invoice",
+                                       "Review",  "Plan",  "Assemble", "Inspect", "Record",   "Order"};
+        static const QStringList objects{"Orders",     "Goods",    "Claims", "Returns",    "Samples", "Contracts",
+                                         "Timesheets", "Drawings", "Parts",  "Complaints", "Payments"};
+        static const QStringList qualifiers{"",        " \"Urgent\"", " & File",    ", Area ",
+                                            " (Bulk)", " & Sign-off", " - O'Neil's"};
         QString q = pick(qualifiers);
         if (q == ", Area ")
             q += QString::number(below(40) + 1);
@@ -174,20 +237,23 @@ public:
     QString kpi()
     {
         static const QStringList measures{"% of", "Number of", "Average Cost of", "Value of", "Time to Close"};
-        static const QStringList objects{"Orders Delivered On-Time", "Claims Paid", "Complaints Resolved",
-                                         "Parts Rejected", "Invoices Disputed", "Staff Trained"};
-        static const QStringList whom{"", ", \"Gold\" Customers", " & Partners", ", North & South",
+        static const QStringList objects{"Orders Delivered On-Time", "Claims Paid",       "Complaints Resolved",
+                                         "Parts Rejected",           "Invoices Disputed", "Staff Trained"};
+        static const QStringList whom{"",
+                                      ", \"Gold\" Customers",
+                                      " & Partners",
+                                      ", North & South",
                                       ", \"Gold\" & Silver Customers",
-                                      " (Rolling, 12 Months)", " per \"Key\" Account"};
+                                      " (Rolling, 12 Months)",
+                                      " per \"Key\" Account"};
         return pick(measures) + " " + pick(objects) + pick(whom);
     }
 
     QString resource()
     {
-        static const QStringList things{"Forklift Truck", "Pallet Racking", "Laptop", "Lathe", "Delivery Van",
-                                        "Label Printer", "Drill", "Welding Set", "Scanner"};
-        static const QStringList detail{"", ", 2.5t \"Heavy\"", " & Spares", ", Model 7", " (Leased)",
-                                        " - O'Brien's"};
+        static const QStringList things{"Forklift Truck", "Pallet Racking", "Laptop",      "Lathe",  "Delivery Van",
+                                        "Label Printer",  "Drill",          "Welding Set", "Scanner"};
+        static const QStringList detail{"", ", 2.5t \"Heavy\"", " & Spares", ", Model 7", " (Leased)", " - O'Brien's"};
         return pick(things) + pick(detail);
     }
 
@@ -277,10 +343,14 @@ inline Hubs makeLargeModel(const QString &path, const Sizes &def = {})
     const auto res = [&] { return r.variant(r.pick(resources)); };
     const auto anyEntity = [&]() -> QString {
         switch (r.below(4)) {
-        case 0: return dept();
-        case 1: return kpi();
-        case 2: return res();
-        default: return proc();
+        case 0:
+            return dept();
+        case 1:
+            return kpi();
+        case 2:
+            return res();
+        default:
+            return proc();
         }
     };
 
@@ -290,18 +360,19 @@ inline Hubs makeLargeModel(const QString &path, const Sizes &def = {})
         const int parent = r.below(std::min(i, 200)); // a broad, shallow tree
         return QVariantList{depts.at(i), depts.at(parent), QString("Layer %1").arg(1 + r.below(6)), r.state()};
     });
-    insertRows(db, "process", {"process_name", "parent_process", "dept_title", "recstate"}, def.processes,
-               [&](int i) {
-                   return QVariantList{processes.at(i), i < tops ? processes.at(i) : topOf(i), dept(), r.state()};
-               });
+    insertRows(db, "process", {"process_name", "parent_process", "dept_title", "recstate"}, def.processes, [&](int i) {
+        return QVariantList{processes.at(i), i < tops ? processes.at(i) : topOf(i), dept(), r.state()};
+    });
     insertRows(db, "kpis", {"Name", "dept_title", "quadrant", "recstate"}, def.kpis, [&](int i) {
         static const QStringList quads{"Economic", "Efficient", "Effective", "Evolve"};
         return QVariantList{kpis.at(i), dept(), r.pick(quads), r.state()};
     });
-    insertRows(db, "resources", {"res_desc", "recstate"}, def.resources,
-               [&](int i) { return QVariantList{resources.at(i), r.state()}; });
-    insertRows(db, "customer", {"customer", "recstate"}, def.customers,
-               [&](int i) { return QVariantList{customers.at(i), r.state()}; });
+    insertRows(db, "resources", {"res_desc", "recstate"}, def.resources, [&](int i) {
+        return QVariantList{resources.at(i), r.state()};
+    });
+    insertRows(db, "customer", {"customer", "recstate"}, def.customers, [&](int i) {
+        return QVariantList{customers.at(i), r.state()};
+    });
 
     const auto processRow = [&](const QStringList &extra) {
         return [&, extra](int) {
@@ -315,8 +386,8 @@ inline Hubs makeLargeModel(const QString &path, const Sizes &def = {})
     };
     insertRows(db, "dept_process", {"process_name", "parent_process", "dept_title", "recstate"}, scaled(20000),
                processRow({}));
-    insertRows(db, "process_kpi", {"process_name", "parent_process", "dept_title", "Name", "recstate"},
-               scaled(22000), processRow({"kpi"}));
+    insertRows(db, "process_kpi", {"process_name", "parent_process", "dept_title", "Name", "recstate"}, scaled(22000),
+               processRow({"kpi"}));
     insertRows(db, "process_resource", {"process_name", "parent_process", "dept_title", "res_desc", "recstate"},
                scaled(18000), processRow({"res"}));
     insertRows(db, "process_customer", {"process_name", "parent_process", "dept_title", "customer", "recstate"},
@@ -324,43 +395,62 @@ inline Hubs makeLargeModel(const QString &path, const Sizes &def = {})
     insertRows(db, "process_relations",
                {"dept_title", "parent_process", "source_entity", "dest_entity", "strandcolour", "recstate"},
                scaled(40000), [&](int) {
-                   return QVariantList{dept(), r.variant(topOf(r.below(def.processes))), anyEntity(), anyEntity(),
-                                       "standard", r.state()};
+                   return QVariantList{dept(),      r.variant(topOf(r.below(def.processes))),
+                                       anyEntity(), anyEntity(),
+                                       "standard",  r.state()};
                });
-    insertRows(db, "zerv", {"dept_title", "Name", "quadrant", "recstate"}, scaled(20000),
-               [&](int) { return QVariantList{dept(), kpi(), "Economic", r.state()}; });
-    insertRows(db, "kpi_link", {"parent_kpi", "child_kpi", "recstate"}, scaled(10000),
-               [&](int) { return QVariantList{kpi(), kpi(), r.state()}; });
-    insertRows(db, "dept_resource", {"dept_title", "res_desc", "recstate"}, scaled(8000),
-               [&](int) { return QVariantList{dept(), res(), r.state()}; });
-    insertRows(db, "dept_objective", {"dept_title", "objective_name", "recstate"}, scaled(6000),
-               [&](int i) { return QVariantList{dept(), QString("Grow \"Key\" Accounts, Year %1").arg(i % 9), r.state()}; });
+    insertRows(db, "zerv", {"dept_title", "Name", "quadrant", "recstate"}, scaled(20000), [&](int) {
+        return QVariantList{dept(), kpi(), "Economic", r.state()};
+    });
+    insertRows(db, "kpi_link", {"parent_kpi", "child_kpi", "recstate"}, scaled(10000), [&](int) {
+        return QVariantList{kpi(), kpi(), r.state()};
+    });
+    insertRows(db, "dept_resource", {"dept_title", "res_desc", "recstate"}, scaled(8000), [&](int) {
+        return QVariantList{dept(), res(), r.state()};
+    });
+    insertRows(db, "dept_objective", {"dept_title", "objective_name", "recstate"}, scaled(6000), [&](int i) {
+        return QVariantList{dept(), QString("Grow \"Key\" Accounts, Year %1").arg(i % 9), r.state()};
+    });
     insertRows(db, "member", {"memberid", "surname", "dept_title", "recstate"}, scaled(10000), [&](int i) {
         return QVariantList{QString("M%1").arg(i), r.customer(), dept(), r.state()};
     });
     for (const char *table : {"internalcomms", "tblorganisationstructure"})
-        insertRows(db, table, {"source_entity", "dest_entity", "recstate"}, scaled(5000),
-                   [&](int) { return QVariantList{dept(), dept(), r.state()}; });
-    insertRows(db, "tblOrgBudget", {"donating", "receiving", "budgetcode", "recstate"}, scaled(3000),
-               [&](int) { return QVariantList{dept(), dept(), "CAPEX", r.state()}; });
+        insertRows(db, table, {"source_entity", "dest_entity", "recstate"}, scaled(5000), [&](int) {
+            return QVariantList{dept(), dept(), r.state()};
+        });
+    insertRows(db, "tblOrgBudget", {"donating", "receiving", "budgetcode", "recstate"}, scaled(3000), [&](int) {
+        return QVariantList{dept(), dept(), "CAPEX", r.state()};
+    });
     insertRows(db, "tblDocumentRegister", {"LinkedTo", "DocumentName", "dept_title", "recstate"}, scaled(5000),
-               [&](int i) { return QVariantList{dept(), QString("Procedure, \"Rev\" %1").arg(i), dept(), r.state()}; });
-    insertRows(db, "dept_customer", {"dept_title", "customer", "recstate"}, scaled(3000),
-               [&](int) { return QVariantList{dept(), r.pick(customers), r.state()}; });
-    insertRows(db, "tblprocess_or", {"process_name", "or_name", "recstate"}, scaled(3000),
-               [&](int i) { return QVariantList{proc(), QString("Choice %1").arg(i), r.state()}; });
-    insertRows(db, "process_purpose", {"process_name", "recstate"}, scaled(3000),
-               [&](int) { return QVariantList{proc(), r.state()}; });
-    insertRows(db, "tblProcessInventory", {"process_name", "parent_process", "res_desc"}, scaled(3000),
-               [&](int) { return QVariantList{proc(), proc(), res()}; });
+               [&](int i) {
+                   return QVariantList{dept(), QString("Procedure, \"Rev\" %1").arg(i), dept(), r.state()};
+               });
+    insertRows(db, "dept_customer", {"dept_title", "customer", "recstate"}, scaled(3000), [&](int) {
+        return QVariantList{dept(), r.pick(customers), r.state()};
+    });
+    insertRows(db, "tblprocess_or", {"process_name", "or_name", "recstate"}, scaled(3000), [&](int i) {
+        return QVariantList{proc(), QString("Choice %1").arg(i), r.state()};
+    });
+    insertRows(db, "process_purpose", {"process_name", "recstate"}, scaled(3000), [&](int) {
+        return QVariantList{proc(), r.state()};
+    });
+    insertRows(db, "tblProcessInventory", {"process_name", "parent_process", "res_desc"}, scaled(3000), [&](int) {
+        return QVariantList{proc(), proc(), res()};
+    });
     insertRows(db, "tblProcessInTransitInventory", {"Source", "Dest", "parent_process", "process_name", "res_desc"},
-               scaled(2000), [&](int) { return QVariantList{proc(), proc(), proc(), proc(), res()}; });
-    insertRows(db, "tblStoreInventory", {"res_desc", "storetitle"}, scaled(2000),
-               [&](int) { return QVariantList{res(), "Main Store"}; });
-    insertRows(db, "tblSwimLane", {"parent_process", "dept_title", "lanestartname", "recstate"}, scaled(3000),
-               [&](int) { return QVariantList{proc(), dept(), "Lane", r.state()}; });
+               scaled(2000), [&](int) {
+                   return QVariantList{proc(), proc(), proc(), proc(), res()};
+               });
+    insertRows(db, "tblStoreInventory", {"res_desc", "storetitle"}, scaled(2000), [&](int) {
+        return QVariantList{res(), "Main Store"};
+    });
+    insertRows(db, "tblSwimLane", {"parent_process", "dept_title", "lanestartname", "recstate"}, scaled(3000), [&](int) {
+        return QVariantList{proc(), dept(), "Lane", r.state()};
+    });
     insertRows(db, "tblSwimLaneOwner", {"parent_process", "dept_title", "laneowner", "recstate"}, scaled(3000),
-               [&](int) { return QVariantList{proc(), dept(), "Owner", r.state()}; });
+               [&](int) {
+                   return QVariantList{proc(), dept(), "Owner", r.state()};
+               });
 
     // The hubs: named from every field that refers to their kind, also in another letter case,
     // with blanks and on rows marked deleted. (Their own rows exist already.)
@@ -422,7 +512,8 @@ inline std::pair<QString, QString> addProcessModel(const QString &path, const Pr
     const auto y = [](int i) { return 40 + (i / 40) * 120; };
     QStringList ends; // every named symbol a relation may join
     db.exec("INSERT INTO departments (dept_title, recstate) VALUES (?, '.')", {dept});
-    db.exec("INSERT INTO process (process_name, parent_process, dept_title, decomposed, recstate) VALUES (?, ?, ?, -1, '.')",
+    db.exec("INSERT INTO process (process_name, parent_process, dept_title, decomposed, recstate) VALUES (?, ?, ?, -1, "
+            "'.')",
             {top, top, dept});
     for (int i = 0; i < def.processes; ++i) {
         const QString p = name("Step", i);
@@ -446,7 +537,8 @@ inline std::pair<QString, QString> addProcessModel(const QString &path, const Pr
             ends << n;
             if (!master.isEmpty())
                 db.exec(QString("INSERT INTO \"%1\" (\"%2\", recstate) VALUES (?, '.')").arg(master, masterField), {n});
-            QStringList cols{linkField, xField, yField, "recstate", link == "tblDocumentRegister" ? "LinkedTo" : "parent_process"};
+            QStringList cols{linkField, xField, yField, "recstate",
+                             link == "tblDocumentRegister" ? "LinkedTo" : "parent_process"};
             QVariantList vals{n, x(placed), y(placed), ".", top};
             if (byDept || link == "tblDocumentRegister") {
                 cols << "dept_title";
@@ -469,31 +561,37 @@ inline std::pair<QString, QString> addProcessModel(const QString &path, const Pr
     element("Measure", def.kpis, {}, {}, "process_kpi", "Name", "coord_x", "coord_y", false, [&](const QString &n) {
         db.exec("INSERT INTO kpis (Name, quadrant, recstate) VALUES (?, ?, '.')", {n, quadrants[k++ % 6]});
     });
-    element("Buyer", def.customers, "customer", "customer", "process_customer", "customer", "coord_x", "coord_y", false, {});
-    element("Vendor", def.suppliers, "departments", "dept_title", "processsupplier", "supplier", "coord_x", "coord_y", true, {});
+    element("Buyer", def.customers, "customer", "customer", "process_customer", "customer", "coord_x", "coord_y", false,
+            {});
+    element("Vendor", def.suppliers, "departments", "dept_title", "processsupplier", "supplier", "coord_x", "coord_y",
+            true, {});
     element("Party", def.stakeholders, "stakeholder", "stakeholder_name", "tblProcessStakeholder", "stakeholder_name",
             "coordx", "coordy", false, {});
     element("System", def.systems, "tblISIT", "Title", "tblProcessIT", "Title", "coord_x", "coord_y", true, {});
     element("Manual", def.documents, "tblDocumentList", "DocumentName", "tblDocumentRegister", "DocumentName", "coordx",
             "coordy", false, {});
-    element("Tool", def.resources, "resources", "res_desc", "process_resource", "res_desc", "coord_x", "coord_y", false, {});
+    element("Tool", def.resources, "resources", "res_desc", "process_resource", "res_desc", "coord_x", "coord_y", false,
+            {});
     element("Owner", def.laneOwners, {}, {}, "tblSwimLaneOwner", "laneowner", "coordy", "coordx", false, {});
     for (int i = 0; i < def.decisions; ++i, ++placed) {
         const QString key = QString("OR%1").arg(i + 1);
         ends << key;
-        db.exec("INSERT INTO tblprocess_or (process_name, or_title, or_name, coord_x, coord_y, recstate) VALUES (?, ?, ?, ?, ?, '.')",
+        db.exec("INSERT INTO tblprocess_or (process_name, or_title, or_name, coord_x, coord_y, recstate) VALUES (?, ?, "
+                "?, ?, ?, '.')",
                 {top, name("Choice", i), key, x(placed), y(placed)});
     }
     for (int i = 0; i < def.lanes; ++i, ++placed)
-        db.exec("INSERT INTO tblSwimLane (parent_process, dept_title, lanestartname, laneendname, startx, starty, endx, endy, "
+        db.exec("INSERT INTO tblSwimLane (parent_process, dept_title, lanestartname, laneendname, startx, starty, "
+                "endx, endy, "
                 "recstate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '.')",
                 {top, dept, QString("%1lanestart").arg(i + 1), QString("%1laneend").arg(i + 1), y(placed), 20,
                  y(placed), 4000});
     for (int i = 0; i < def.notes; ++i, ++placed)
-        db.exec("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, TextHeight) VALUES (?, ?, ?, ?, 120, 40)",
+        db.exec("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, TextHeight) VALUES (?, ?, ?, ?, "
+                "120, 40)",
                 {top, name("Note", i), x(placed), y(placed)});
-    const QStringList strands{"Pref", "Red", "Yellow", "Green", "Blue", "purple", "doubleline", "standard",
-                              "doublere", "doublegr", "doublebl", "doubleye", ""};
+    const QStringList strands{"Pref",     "Red",      "Yellow",   "Green",    "Blue",     "purple", "doubleline",
+                              "standard", "doublere", "doublegr", "doublebl", "doubleye", ""};
     std::mt19937 random(7);
     for (int i = 0; i < def.relations; ++i) {
         const QString source = ends.at(int(random() % ends.size()));

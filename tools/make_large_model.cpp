@@ -46,9 +46,9 @@ int main(int argc, char **argv)
     timer.start();
     try {
         const zerv::largemodel::Hubs hubs = zerv::largemodel::makeLargeModel(args.at(1), def);
-        std::printf("Written %s in %.1f s\nhub department: %s\nhub process: %s\nhub KPI: %s\n",
-                    qPrintable(args.at(1)), timer.elapsed() / 1000.0, qPrintable(hubs.department),
-                    qPrintable(hubs.process), qPrintable(hubs.kpi));
+        std::printf("Written %s in %.1f s\nhub department: %s\nhub process: %s\nhub KPI: %s\n", qPrintable(args.at(1)),
+                    timer.elapsed() / 1000.0, qPrintable(hubs.department), qPrintable(hubs.process),
+                    qPrintable(hubs.kpi));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

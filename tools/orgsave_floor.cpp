@@ -22,15 +22,15 @@
 #include "platform/settings.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -62,7 +62,7 @@ WrittenRows fromJson(const QByteArray &json)
 }
 
 // The chart of the model as the pad draws it, with every layer, as read by `read`.
-template <typename Read>
+template<typename Read>
 auto readDrawnChart(const QString &model, Read read)
 {
     QTemporaryDir settings;

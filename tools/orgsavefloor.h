@@ -11,8 +11,8 @@
 
 #include "largemodel.h"
 
-#include "pads/orgchart/orgchartdrawing.h"
 #include "model/namecharacters.h"
+#include "pads/orgchart/orgchartdrawing.h"
 #include "pads/orgchart/orgchartsave.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
@@ -90,16 +90,18 @@ inline WrittenRows stopLogging(Database &db)
 struct FloorStatements
 {
     explicit FloorStatements(Database &db)
-        : db(db), departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments"),
-          informal(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms"),
-          structure(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM tblorganisationstructure"),
-          remark(db, "UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM "
-                     "json_each(?1))"),
-          markDepartments(db, "UPDATE departments SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM "
-                              "json_each(?1))"),
-          move(db, "UPDATE departments SET intent_loc_x = intent_loc_x + ?2, intent_loc_y = intent_loc_y + ?2 "
+        : db(db)
+        , departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments")
+        , informal(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms")
+        , structure(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM tblorganisationstructure")
+        , remark(db, "UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM "
+                     "json_each(?1))")
+        , markDepartments(db, "UPDATE departments SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM "
+                              "json_each(?1))")
+        , move(db, "UPDATE departments SET intent_loc_x = intent_loc_x + ?2, intent_loc_y = intent_loc_y + ?2 "
                    "WHERE _rowid_ IN (SELECT value FROM json_each(?1))")
-    {}
+    {
+    }
     // Every row of the checked tables, each field the save compares read; a sum, so that nothing
     // read goes unused.
     qint64 readChecked()
@@ -187,8 +189,8 @@ inline DrawnChart drawnChartOf(DiagramControl &control)
             d.departments.push_back({s.userName, s.left, s.top, s.width, s.height, s.placeChanged});
     }
     for (const ChartLink &l : links) {
-        if (d.ends.at(l.source).isEmpty() || d.ends.at(l.destination).isEmpty()
-            || l.className == OrgClass::MoneyIn || l.className == OrgClass::MoneyOut)
+        if (d.ends.at(l.source).isEmpty() || d.ends.at(l.destination).isEmpty() || l.className == OrgClass::MoneyIn
+            || l.className == OrgClass::MoneyOut)
             continue;
         (l.className == OrgClass::Informal ? d.informal : d.structure).emplace_back(l.source, l.destination);
     }
@@ -206,8 +208,10 @@ inline QByteArray toJson(const DrawnChart &d)
             out.append(QJsonArray{a, b});
         return out;
     };
-    return QJsonDocument(QJsonObject{{"departments", departments}, {"ends", QJsonArray::fromStringList(d.ends)},
-                                     {"structure", pairs(d.structure)}, {"informal", pairs(d.informal)}})
+    return QJsonDocument(QJsonObject{{"departments", departments},
+                                     {"ends", QJsonArray::fromStringList(d.ends)},
+                                     {"structure", pairs(d.structure)},
+                                     {"informal", pairs(d.informal)}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -217,8 +221,8 @@ inline DrawnChart drawnChartFromJson(const QByteArray &json)
     DrawnChart d;
     for (const QJsonValue &v : o.value("departments").toArray()) {
         const QJsonArray x = v.toArray();
-        d.departments.push_back({x.at(0).toString(), x.at(1).toInt(), x.at(2).toInt(), x.at(3).toInt(),
-                                 x.at(4).toInt(), x.at(5).toBool()});
+        d.departments.push_back(
+            {x.at(0).toString(), x.at(1).toInt(), x.at(2).toInt(), x.at(3).toInt(), x.at(4).toInt(), x.at(5).toBool()});
     }
     for (const QJsonValue &v : o.value("ends").toArray())
         d.ends << v.toString();
@@ -246,12 +250,13 @@ inline DrawnChart drawnChartFromJson(const QByteArray &json)
 struct FindingFloor : FloorStatements
 {
     explicit FindingFloor(Database &db)
-        : FloorStatements(db),
-          places(db, "SELECT _rowid_, dept_title, Parent, layer_desc, intent_loc_x, intent_loc_y, intentwide, "
-                     "intentheight, recstate FROM departments"),
-          place(db, "UPDATE departments SET intent_loc_x = ?1, intent_loc_y = ?2, intentwide = ?3, intentheight = ?4 "
+        : FloorStatements(db)
+        , places(db, "SELECT _rowid_, dept_title, Parent, layer_desc, intent_loc_x, intent_loc_y, intentwide, "
+                     "intentheight, recstate FROM departments")
+        , place(db, "UPDATE departments SET intent_loc_x = ?1, intent_loc_y = ?2, intentwide = ?3, intentheight = ?4 "
                     "WHERE _rowid_ = ?5")
-    {}
+    {
+    }
 
     static QByteArray keyOf(QByteArrayView bytes) { return bytes.trimmed().toByteArray().toLower(); }
     using PairKey = std::pair<QByteArray, QByteArray>;
@@ -284,7 +289,7 @@ struct FindingFloor : FloorStatements
             if (moved) {
                 for (int c = 0; c < 4; ++c)
                     row.box[size_t(c)] = deptQuery.isNull(4 + c) ? std::nullopt
-                                                                : std::optional<qint64>(deptQuery.integer(4 + c));
+                                                                 : std::optional<qint64>(deptQuery.integer(4 + c));
             }
             depts.emplace(keyOf(deptQuery.bytes(1)), row); // the first row of a title
         }

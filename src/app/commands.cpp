@@ -259,8 +259,9 @@ void OpenKeyDocument(const QString &key, const QString &unsetText)
             offerKeyDocumentConfiguration("You need to allocate a key document to the selected menu option. Do "
                                           "you want to display the Key Document Configuration screen?");
         } else if (!FileExists(value)) {
-            offerKeyDocumentConfiguration(trimmed + " does not seem to be on your system. Do you want to display "
-                                                    "the Key Document Configuration screen?");
+            offerKeyDocumentConfiguration(trimmed
+                                          + " does not seem to be on your system. Do you want to display "
+                                            "the Key Document Configuration screen?");
         } else if (trimmed.endsWith(QLatin1String("doc"))) {
             if (!OpenWithDesktop(value))
                 throw ModuleError("no word processor");
@@ -286,15 +287,14 @@ void RegisterMainCommands()
     constexpr auto Module = WindowRegistry::MenuKind::Module;
     constexpr auto Window = WindowRegistry::MenuKind::Window;
     // File
-    R::setMenuCommand(
-        "mnuCreateModel", Window,
-        [] {
-            // A window that keeps its work (a Cancel on its question) stops the command.
-            if (!CloseChildWindows())
-                return;
-            R::openWindow("frmNewModel");
-        },
-        {"frmNewModel"});
+    R::setMenuCommand("mnuCreateModel", Window,
+                      [] {
+                          // A window that keeps its work (a Cancel on its question) stops the command.
+                          if (!CloseChildWindows())
+                              return;
+                          R::openWindow("frmNewModel");
+                      },
+                      {"frmNewModel"});
     R::setMenuWindow("mnuChangeModel", "frmChangeModel");
     R::setMenuCommand("mnuAppendData", Module, appendData);
     R::setMenuCommand("mnuDeleteModels", Module, [] { runModelUtility("DeleteModels", true); });

@@ -79,7 +79,6 @@ frmLoadError::frmLoadError(QWidget *parent)
         else
             close();
     });
-
 }
 
 void frmLoadError::load()
@@ -96,14 +95,18 @@ void frmLoadError::load()
         // The two sentences would otherwise run together.
         {"It would appear that some of the support files that the Travonel needs to operate cannot be found. ", 0},
         {"This is not a serious problem, and usually happens on systems where the Microsoft JET engine has not "
-         "been installed.", 2},
+         "been installed.",
+         2},
         {"We set out deliberately to make our installations as light as possible so as not to conflict with "
-         "other applications you may use.", 2},
+         "other applications you may use.",
+         2},
         {"This is not a serious problem, to resolve it please do the following.", 2},
         {"For XP, NT and 9x users, we have included the JET installation program in the JET directory of the "
-         "Travonel.", 2},
+         "Travonel.",
+         2},
         {"XP users should load and run both of the files in the JET folder to ensure that all of the requried "
-         "JET files are loaded.", 1},
+         "JET files are loaded.",
+         1},
         {"NT AND 9X users should load and run JET40SP8_9XNT.EXE only.", 2},
         {"if you are not using XP, NT, or 9x, then follow the instructions below.", 2},
         {"a.   Click on JET 4 button.  This will take you to the Microsoft data access down load centre.", 1},

@@ -96,14 +96,14 @@ frmNewModel::frmNewModel(QWidget *parent)
     connect(cmdCreate, &QPushButton::clicked, this, [this] { cmdCreate_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdViewMovie, &QPushButton::clicked, this, [this] {
-        RecordLinks::showDemonstration(this,
-                          "In order to view the demonstration, the Travonel must log on to the internet.  Is this OK",
-                          "/demos/newmodel/new%20model%20creation.htm");
+        RecordLinks::showDemonstration(
+            this, "In order to view the demonstration, the Travonel must log on to the internet.  Is this OK",
+            "/demos/newmodel/new%20model%20creation.htm");
     });
-    for (QWidget *w : {static_cast<QWidget *>(txtNewTitle), static_cast<QWidget *>(txtTarget),
-                       static_cast<QWidget *>(chkLoadModel), static_cast<QWidget *>(dirTarget->dirTarget()),
-                       static_cast<QWidget *>(dirTarget->fileTarget()), static_cast<QWidget *>(cmdCreate),
-                       static_cast<QWidget *>(cmdQuit)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtNewTitle), static_cast<QWidget *>(txtTarget), static_cast<QWidget *>(chkLoadModel),
+          static_cast<QWidget *>(dirTarget->dirTarget()), static_cast<QWidget *>(dirTarget->fileTarget()),
+          static_cast<QWidget *>(cmdCreate), static_cast<QWidget *>(cmdQuit)})
         w->installEventFilter(this);
 
     Form_Load();

@@ -101,7 +101,8 @@ void frmSnapshot::Form_Load()
                                      : Settings::value("Data", "datapath", "No Default File");
     lblModelPath->setText("Currrent Model: " + model);
     const QString modelFolder = ModelFiles::modelFolder();
-    lblModelFolder->setText("Currrent Model Folder: " + (modelFolder.isEmpty() ? QString("No Default File") : modelFolder));
+    lblModelFolder->setText("Currrent Model Folder: "
+                            + (modelFolder.isEmpty() ? QString("No Default File") : modelFolder));
     lblSnapshotPath->setText("Current Snapshot Path: " + folder.trimmed());
     refreshFiles();
 }
@@ -114,9 +115,10 @@ void frmSnapshot::SetToolTips()
     btnSnapshot->setToolTip("To take a snapshot left click here.\n\n"
                             "Your snapshot will be saved in the snapshot folder of the current model directory.\n\n"
                             "To take a snapshot, you MUST have read and write permissions of the model folder.");
-    filPath->setToolTip("Select the file you want to use for roll back by left clicking on the mdodel you want to use \n"
-                        "then click on Roll Back.\n\n"
-                        "To roll back, you MUST have read and write permissions of the model folder.");
+    filPath->setToolTip(
+        "Select the file you want to use for roll back by left clicking on the mdodel you want to use \n"
+        "then click on Roll Back.\n\n"
+        "To roll back, you MUST have read and write permissions of the model folder.");
     btnRollBack->setToolTip("Select the file you want to use for roll back by left clicking on the mdodel you want "
                             "to use \nthen click on this button.\n\n"
                             "To roll back, you MUST have read and write permissions of the model folder.\n\n"
@@ -138,8 +140,8 @@ void frmSnapshot::btnSnapshot_Click()
 
 void frmSnapshot::btnRollBack_Click()
 {
-    ModelFileCommands::rollBack(txtFilename->text(), chkSnapFirst->isChecked(),
-                                [this] { return CloseChildWindows(this); }, this);
+    ModelFileCommands::rollBack(
+        txtFilename->text(), chkSnapFirst->isChecked(), [this] { return CloseChildWindows(this); }, this);
     refreshFiles();
 }
 

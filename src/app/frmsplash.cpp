@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMoveEvent>
 #include <QPainter>
@@ -76,7 +76,8 @@ frmSplash::frmSplash(QWidget *parent)
 }
 
 frmAbout::frmAbout(const Values &values, QWidget *parent)
-    : QDialog(parent), m_values(values)
+    : QDialog(parent)
+    , m_values(values)
 {
     setObjectName("frmAbout");
     setWindowTitle("About " + values.appTitle);
@@ -210,8 +211,7 @@ frmAbout::Values aboutValues()
     frmAbout::Values v;
     v.appKey = "ZERV";
     v.appTitle = "Travonel";
-    v.logoPath = trimSpaces(
-        Settings::value("CompanyLogo", "Path", QDir(folder).filePath("scorecard.gif")));
+    v.logoPath = trimSpaces(Settings::value("CompanyLogo", "Path", QDir(folder).filePath("scorecard.gif")));
     v.appPath = folder;
     v.appVersion = applicationVersionText();
     return v;

@@ -4,20 +4,20 @@
 #include "app/frmloaderror.h"
 #include "app/frmsplash.h"
 #include "app/menus.h"
-#include "forms/popupmenus.h"
 #include "app/registrations.h"
 #include "app/startup.h"
 #include "forms/longaction.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/popupmenus.h"
 #include "forms/recordview.h"
 #include "forms/recordwindow.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
 #include "forms/typedwork.h"
+#include "forms/windowframe.h"
 #include "forms/windowkeys.h"
 #include "forms/windowregistry.h"
-#include "forms/windowframe.h"
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
@@ -26,14 +26,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMdiArea>
-#include <QMenuBar>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -182,7 +182,7 @@ QStatusBar *frmZervMDI::stMDI() const
 QString frmZervMDI::statusPanelText(int panel) const
 {
     return panel >= 1 && panel <= m_panels.size() ? static_cast<StatusPanel *>(m_panels.at(panel - 1))->text()
-                                                   : QString();
+                                                  : QString();
 }
 
 void frmZervMDI::setStatusPanelText(int panel, const QString &text)
@@ -203,8 +203,9 @@ void frmZervMDI::load(const QString &commandLine)
     s.strParentProcess = "Global";
     s.strCurrentDept = "Global";
 
-    const StartupChoice choice = chooseStartupPath(
-        commandLine, Settings::value("Data", "datapath", kNoDefaultFileMarker), sampleModelPath());
+    const StartupChoice choice = chooseStartupPath(commandLine,
+                                                   Settings::value("Data", "datapath", kNoDefaultFileMarker),
+                                                   sampleModelPath());
     m_secondInstance = choice.secondInstance;
     s.remembersModelPath = !choice.secondInstance;
     strDataPath = choice.dataPath;
@@ -227,8 +228,7 @@ void frmZervMDI::load(const QString &commandLine)
     } else {
         HideModelMenus();
         restoreCursor();
-        messageBox("Travonel",
-                   "No recently opened models!  Please select a model using the Model management utility!",
+        messageBox("Travonel", "No recently opened models!  Please select a model using the Model management utility!",
                    MessageButtons::Ok, MessageIcon::Warning, this);
     }
 
@@ -431,7 +431,8 @@ bool frmZervMDI::eventFilter(QObject *watched, QEvent *event)
             for (QAction *action : sub->actions()) {
                 if (action->shortcut() == kCloseChildKey) {
                     action->setShortcut(QKeySequence());
-                    action->setText(action->text() + QLatin1Char('\t') + kCloseChildKey.toString(QKeySequence::NativeText));
+                    action->setText(action->text() + QLatin1Char('\t')
+                                    + kCloseChildKey.toString(QKeySequence::NativeText));
                 }
             }
         }

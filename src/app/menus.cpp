@@ -1,8 +1,8 @@
 #include "app/menus.h"
 
-#include "forms/popupmenus.h"
 #include "forms/formtext.h"
 #include "forms/modules.h"
+#include "forms/popupmenus.h"
 #include "forms/translation.h"
 #include "forms/windowregistry.h"
 #include "platform/settings.h"
@@ -28,8 +28,8 @@ MainMenus *&currentMenus()
 // Entries without any command besides separators and submenus.
 const QSet<QString> &itemsWithoutCommand()
 {
-    static const QSet<QString> items{"mnuWindowCascade", "mnuTile", "mnuResourceMRP",
-                                     "mnuStakeholderPopDesc", "mnuPurposePopDesc"};
+    static const QSet<QString> items{"mnuWindowCascade", "mnuTile", "mnuResourceMRP", "mnuStakeholderPopDesc",
+                                     "mnuPurposePopDesc"};
     return items;
 }
 
@@ -51,9 +51,9 @@ const QList<MenuStateRow> &centralMenuStates()
         modules(first, ModuleId::UserStatus, {"mnuAllocatePermission"}, true);
         modules(first, ModuleId::DepartmentGroups, {"mnuGroups", "mnuDeptGrooup"});
         modules(first, ModuleId::ActivityCosting, {"mnuWorkBreakDown", "mnuProcessABC"});
-        for (const char *item : {"mnuCommittees", "mnuObjectives", "mnuDeptStakeHolder", "mnuProcessDesc",
-                                 "mnuProcessReviewForecast", "mnuCustomer", "mnuDeptSupp", "mnuResourceSupport",
-                                 "mnuIndDesc", "mnuIndSupp", "mnuAnalysisGroup"})
+        for (const char *item :
+             {"mnuCommittees", "mnuObjectives", "mnuDeptStakeHolder", "mnuProcessDesc", "mnuProcessReviewForecast",
+              "mnuCustomer", "mnuDeptSupp", "mnuResourceSupport", "mnuIndDesc", "mnuIndSupp", "mnuAnalysisGroup"})
             r.append(MenuStateRow::standardScreen(QString::fromLatin1(item)));
         const auto second = MenuStateStep::ModulesSecond;
         modules(second, ModuleId::ISIT, {"mnuISIT"});
@@ -231,16 +231,20 @@ void MainMenus::showModelMenus()
     }
     // 2, 3. The model menus; File, Decision Support and Help are never changed.
     setEnabled({"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuReport", "mnuWindow"}, true);
-    setVisible({"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuMainResource",
-                "mnuStategyMaps", "mnuTools", "mnuReport", "mnuWindow"},
+    setVisible({"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuMainResource", "mnuStategyMaps",
+                "mnuTools", "mnuReport", "mnuWindow"},
                true);
     // 4. The referral captions.
     setCaption("mnuKeyDocOne", Settings::value("Referals", "Charter", "Organisation Charter"));
     setCaption("mnuVisionStatement", Settings::value("Referals", "Vision", "Vision Statement"));
     setCaption("mnuMissionStatement", Settings::value("Referals", "Mission", "Mission Statement"));
     // 5. Model files and maintenance.
-    const QStringList fileItems{"mnuWindow", "mnuFileOpen", "mnuMaintainModel", "mnuAuditTrail",
-                                "mnuDataImportandExport", "mnuSystemConfiguration"};
+    const QStringList fileItems{"mnuWindow",
+                                "mnuFileOpen",
+                                "mnuMaintainModel",
+                                "mnuAuditTrail",
+                                "mnuDataImportandExport",
+                                "mnuSystemConfiguration"};
     setVisible(fileItems, true);
     setEnabled(fileItems, true);
     // 6. The audit trail only when the setting says exactly "True".
@@ -268,8 +272,7 @@ void MainMenus::showModelMenus()
 
 void MainMenus::hideModelMenus()
 {
-    for (const char *name : {"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuReport",
-                             "mnuWindow"}) {
+    for (const char *name : {"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuReport", "mnuWindow"}) {
         if (QAction *item = action(name))
             item->setEnabled(false);
     }

@@ -89,8 +89,8 @@ bool copyModelFile(Database &model, const QString &to)
     if (model.scalar("PRAGMA journal_mode").toString().compare("wal", Qt::CaseInsensitive) == 0)
         return false;
     sqlite3_file *file = nullptr;
-    if (sqlite3_file_control(model.sql().getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
-        || !file || !file->pMethods)
+    if (sqlite3_file_control(model.sql().getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
         return false;
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
@@ -167,8 +167,7 @@ QString ModelFiles::modelFilePath(const QString &folder, const QString &fileName
 
 bool ModelFiles::staysInFolder(const QString &name)
 {
-    return !name.contains('/') && !name.contains('\\') && !name.contains("..")
-        && !name.contains(QChar(0));
+    return !name.contains('/') && !name.contains('\\') && !name.contains("..") && !name.contains(QChar(0));
 }
 
 bool ModelFiles::isPlainFileName(const QString &name)
@@ -267,8 +266,8 @@ QString ModelFiles::snapshotName(const QString &prefix, const QDateTime &when)
 {
     const QDate d = when.date();
     const QTime t = when.time();
-    return prefix + QString::number(d.day()) + QString::number(d.month()) + QString::number(d.year())
-        + "_taken_at_" + QString::number(t.hour()) + QString::number(t.minute()) + ".mdb";
+    return prefix + QString::number(d.day()) + QString::number(d.month()) + QString::number(d.year()) + "_taken_at_"
+           + QString::number(t.hour()) + QString::number(t.minute()) + ".mdb";
 }
 
 QString ModelFiles::freeFileName(const QString &folder, const QString &name)
@@ -276,8 +275,7 @@ QString ModelFiles::freeFileName(const QString &folder, const QString &name)
     return zerv::freeFileName(folder, name);
 }
 
-QString ModelFiles::takeSnapshot(Database &model, const QString &folder, const QString &prefix,
-                                 const QDateTime &when)
+QString ModelFiles::takeSnapshot(Database &model, const QString &folder, const QString &prefix, const QDateTime &when)
 {
     if (folder.isEmpty())
         throw DbError("No model folder is remembered, so there is no snapshot folder.");
@@ -429,10 +427,10 @@ QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 
 namespace {
 
-constexpr char kModelNameMessage[] =
-    "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
-constexpr char kSnapshotNameMessage[] =
-    "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+constexpr char kModelNameMessage[]
+    = "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+constexpr char kSnapshotNameMessage[]
+    = "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
 
 // "the organisation \"Beta Org\"", or that there is none to name.
 QString organisationText(const std::optional<QString> &organisation)
@@ -469,8 +467,9 @@ QString snapshotDoubt(const QString &name, const QString &modelPath, const Model
                       + organisationText(organisation) + ".";
     const QString subject = doubts.isEmpty() ? "The snapshot " + name : QString("It");
     if (!facts.takenOf.isKnown())
-        doubts << subject + " does not say which model it was taken of (a snapshot taken by an older version of the "
-                            "program does not), so it may be a snapshot of another model of the folder.";
+        doubts << subject
+                      + " does not say which model it was taken of (a snapshot taken by an older version of the "
+                        "program does not), so it may be a snapshot of another model of the folder.";
     else if (!thisModel.isKnown() || facts.takenOf.id != thisModel.id)
         doubts << subject + " was taken of another model, whose file was called " + facts.takenOf.fileName
                       + ", not of the model " + modelPath + ".";
@@ -499,8 +498,8 @@ void writeLoggedOn(const QString &caption)
 
 // Runs the window's closing of the other child windows; when one stays open the command is
 // refused ("Please close the other windows before <doing>.").
-bool closedOtherWindows(const std::function<bool()> &closeOtherWindows, const QString &doing,
-                        ModelFileResult &result, QWidget *parent)
+bool closedOtherWindows(const std::function<bool()> &closeOtherWindows, const QString &doing, ModelFileResult &result,
+                        QWidget *parent)
 {
     if (!closeOtherWindows || closeOtherWindows())
         return true;
@@ -512,8 +511,8 @@ bool closedOtherWindows(const std::function<bool()> &closeOtherWindows, const QS
 // Steps 1 to 4 shared by the new-model and change-model windows: the model name is there, is
 // completed, and names a file in the folder. A name for a new file is a plain one as typed and as
 // completed; an existing file is opened by any name that stays in the folder.
-bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result,
-                       QWidget *parent, bool newFile)
+bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result, QWidget *parent,
+                       bool newFile)
 {
     const QString trimmed = modelName.trimmed();
     if (trimmed.isEmpty()) {
@@ -581,15 +580,14 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
     } catch (...) {
         setDefaultMousePointer();
         // The model open until now stays open: there is nothing to change to.
-        ShowInfo("There was an error creating your new model, please telephoe " + Support::onPhone(),
-                 parent);
+        ShowInfo("There was an error creating your new model, please telephoe " + Support::onPhone(), parent);
         result.status = ModelFileResult::Failed;
         return result;
     }
     WriteAuditTrail(kNewModelCaption, "Create New Model", result.path, "Edit");
     setDefaultMousePointer();
-    messageBox("The Travonel", "Congratulations " + result.path.trimmed() + " has been created!",
-               MessageButtons::Ok, MessageIcon::Information, parent);
+    messageBox("The Travonel", "Congratulations " + result.path.trimmed() + " has been created!", MessageButtons::Ok,
+               MessageIcon::Information, parent);
 
     if (loadModel) {
         // Waited for while the current model is still open, as at Change Current Model.
@@ -718,16 +716,18 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     // a second copy of one user and keeps users whose copy died. It only names whom to ask.
     auto refuseShared = [&] {
         if (!s.holdsFileLock() || !s.sharedWithOtherCopies())
-            return refuse("The model " + modelPath + " cannot be rolled back: whether another copy of the program "
-                          "has it open cannot be told, because its lock file "
+            return refuse("The model " + modelPath
+                          + " cannot be rolled back: whether another copy of the program "
+                            "has it open cannot be told, because its lock file "
                           + ModelFileLock::lockFilePath(s.modelFilePath()) + " cannot be used.");
         QStringList others;
         try {
             others = ModelFiles::otherUsersLoggedOn(*s.dbModel);
         } catch (const DbError &) {
         }
-        return refuse("The model " + modelPath + " cannot be rolled back while another copy of the program has it "
-                      "open. Ask everyone using it to close it first"
+        return refuse("The model " + modelPath
+                      + " cannot be rolled back while another copy of the program has it "
+                        "open. Ask everyone using it to close it first"
                       + (others.isEmpty() ? QString(" (the list of current users names nobody else: it may be a "
                                                     "copy of your own).")
                                           : ": " + others.join(", ") + "."));
@@ -766,8 +766,9 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     // name, are asked about again.
     if (const QString doubt = snapshotDoubt(name, modelPath, facts, ours, thisModel); !doubt.isEmpty()) {
         const int answer = messageBox(kAppTitle,
-                                      doubt + "\n\nRolling back replaces this whole model with what the snapshot "
-                                              "holds. Do you still want to roll back?",
+                                      doubt
+                                          + "\n\nRolling back replaces this whole model with what the snapshot "
+                                            "holds. Do you still want to roll back?",
                                       MessageButtons::YesNoDefaultNo, MessageIcon::Warning, parent);
         if (answer != AnswerYes)
             return result;
@@ -792,7 +793,8 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
             ModelFiles::takeSnapshot(*s.dbModel, folder, ModelFiles::kRollBackPrefix);
         } catch (const DbError &e) {
             return fail("The model was not rolled back, because the snapshot of it before the roll back could "
-                        "not be taken. " + e.message());
+                        "not be taken. "
+                        + e.message());
         }
     }
     try {

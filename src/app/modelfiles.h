@@ -94,9 +94,9 @@ public:
 struct ModelFileResult
 {
     enum Status {
-        Ignored,  // nothing to do (a placeholder name, an empty roll-back name, the user said No)
-        Refused,  // the input was refused with a message; nothing changed
-        Failed,   // the work failed with a message; the model open before is still open
+        Ignored, // nothing to do (a placeholder name, an empty roll-back name, the user said No)
+        Refused, // the input was refused with a message; nothing changed
+        Failed,  // the work failed with a message; the model open before is still open
         Done,
     };
     enum Focus { NoFocus, FocusTitle, FocusTarget };
@@ -121,15 +121,14 @@ public:
     // the model open now; then, with loadModel, the old model is closed and the new one opened.
     // With loadModel, closeOtherWindows runs once the input is accepted, before anything is made;
     // false stops the command.
-    static ModelFileResult createNewModel(const QString &organisation, const QString &modelName,
-                                          const QString &folder, bool loadModel, QWidget *parent = nullptr,
+    static ModelFileResult createNewModel(const QString &organisation, const QString &modelName, const QString &folder,
+                                          bool loadModel, QWidget *parent = nullptr,
                                           const std::function<bool()> &closeOtherWindows = {},
                                           const std::function<void(const QString &)> &nameCompleted = {});
     // Load: remembers the file and its folder, brings the file up to date, closes the open model
     // and opens the chosen one. closeOtherWindows runs once the file is accepted, before the open
     // model closes; false stops the command.
-    static ModelFileResult changeModel(const QString &modelName, const QString &folder,
-                                       QWidget *parent = nullptr,
+    static ModelFileResult changeModel(const QString &modelName, const QString &folder, QWidget *parent = nullptr,
                                        const std::function<bool()> &closeOtherWindows = {});
     // Takes a snapshot of the open model into the snapshot folder under a free name.
     static ModelFileResult takeSnapshot(QWidget *parent = nullptr);
@@ -138,8 +137,7 @@ public:
     // other copy of the program holds the model open; unless skipSafetyCopy, a snapshot of the
     // model is taken first. closeOtherWindows runs after the Yes; false stops the roll back.
     static ModelFileResult rollBack(const QString &snapshotName, bool skipSafetyCopy,
-                                    const std::function<bool()> &closeOtherWindows = {},
-                                    QWidget *parent = nullptr);
+                                    const std::function<bool()> &closeOtherWindows = {}, QWidget *parent = nullptr);
 };
 
 } // namespace zerv

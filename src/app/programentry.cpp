@@ -17,7 +17,9 @@
 namespace zerv {
 
 SplashStepsBack::SplashStepsBack(QWidget *splash)
-    : m_splash(splash), m_next(&MessageSeam::current()), m_nextWait(LockWait::installed())
+    : m_splash(splash)
+    , m_next(&MessageSeam::current())
+    , m_nextWait(LockWait::installed())
 {
     MessageSeam::install(this);
     // Without a wait of the program's an open does not wait, and nothing shows.
@@ -44,8 +46,8 @@ int SplashStepsBack::show(QWidget *parent, const QString &title, const QString &
     return m_next->show(parent, title, text, buttons, icon);
 }
 
-int SplashStepsBack::showTimed(QWidget *parent, const QString &title, const QString &text,
-                               MessageButtons buttons, MessageIcon icon, int closeAfterMs)
+int SplashStepsBack::showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                               MessageIcon icon, int closeAfterMs)
 {
     stepBack();
     return m_next->showTimed(parent, title, text, buttons, icon, closeAfterMs);

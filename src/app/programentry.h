@@ -35,8 +35,8 @@ public:
 
     int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
              MessageIcon icon) override;
-    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
-                  MessageIcon icon, int closeAfterMs) override;
+    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons, MessageIcon icon,
+                  int closeAfterMs) override;
     Outcome wait(const QString &title, const QString &text, const std::function<bool()> &tryLock,
                  bool readOnlyOffered) override;
 

@@ -9,8 +9,7 @@
 
 namespace zerv {
 
-StartupChoice chooseStartupPath(const QString &commandLine, const QString &storedDataPath,
-                                const QString &samplePath)
+StartupChoice chooseStartupPath(const QString &commandLine, const QString &storedDataPath, const QString &samplePath)
 {
     StartupChoice choice;
     if (!trimSpaces(commandLine).isEmpty()) {

@@ -15,8 +15,7 @@ struct StartupChoice
 };
 
 // commandLine is what follows the program's name; storedDataPath the setting Data/datapath.
-StartupChoice chooseStartupPath(const QString &commandLine, const QString &storedDataPath,
-                                const QString &samplePath);
+StartupChoice chooseStartupPath(const QString &commandLine, const QString &storedDataPath, const QString &samplePath);
 
 // Removes what a print or an export killed part-way left behind (their private files only), except
 // what a running copy of the program is still writing.

@@ -74,17 +74,15 @@ void RegisterCommitteeCommands()
                         "There was an error loading frmComittee!  If fault persists please contact "
                             + Support::onLocalPhone() + "!",
                         MessageIcon::Warning);
-    R::setMenuCommand(
-        "mnuCommitteeDescription", Kind::Window,
-        [] { committeeCommand("mnuCommitteeDescription", "frmCommitteeDescShow", true, true); },
-        {"frmCommitteeDescShow"});
-    R::setMenuCommand(
-        "mnuCommitteeRemit", Kind::Window,
-        [] { committeeCommand("mnuCommitteeRemit", "frmCommitteeShow", true, false); }, {"frmCommitteeShow"});
-    R::setMenuCommand(
-        "mnuCommitteeKeyPersonnel", Kind::Window,
-        [] { committeeCommand("mnuCommitteeKeyPersonnel", "frmCommitteeMemberShow", false, false); },
-        {"frmCommitteeMemberShow"});
+    R::setMenuCommand("mnuCommitteeDescription", Kind::Window,
+                      [] { committeeCommand("mnuCommitteeDescription", "frmCommitteeDescShow", true, true); },
+                      {"frmCommitteeDescShow"});
+    R::setMenuCommand("mnuCommitteeRemit", Kind::Window,
+                      [] { committeeCommand("mnuCommitteeRemit", "frmCommitteeShow", true, false); },
+                      {"frmCommitteeShow"});
+    R::setMenuCommand("mnuCommitteeKeyPersonnel", Kind::Window,
+                      [] { committeeCommand("mnuCommitteeKeyPersonnel", "frmCommitteeMemberShow", false, false); },
+                      {"frmCommitteeMemberShow"});
 }
 
 } // namespace zerv

@@ -27,14 +27,15 @@ QString details(const CommitteeRecord &c)
 {
     QString out = reportHeading(c.title());
     out += QStringLiteral("  Remit: ") + textOr(c.value("committee_remit"), QStringLiteral("No Remit Statement held!"))
-        + QLatin1Char('\n');
-    out += QStringLiteral("  Description: ")
-        + textOr(c.value("committee_desc"), QStringLiteral("No Description held!")) + QLatin1Char('\n');
+           + QLatin1Char('\n');
+    out += QStringLiteral("  Description: ") + textOr(c.value("committee_desc"), QStringLiteral("No Description held!"))
+           + QLatin1Char('\n');
     const QVariant board = c.value("ismainboard");
     const bool mainBoard = board.isNull() || board.toInt() != 0;
     out += QStringLiteral("  Organisation Main Board: ") + (mainBoard ? QStringLiteral("Yes") : QStringLiteral("No"))
-        + QLatin1Char('\n');
-    out += reportHeading(QStringLiteral("  Associated Departments:")) + catalogueList(CommitteeStore::departments(c.title()));
+           + QLatin1Char('\n');
+    out += reportHeading(QStringLiteral("  Associated Departments:"))
+           + catalogueList(CommitteeStore::departments(c.title()));
     return out;
 }
 
@@ -43,7 +44,7 @@ QString membership(const CommitteeRecord &c)
     QStringList lines;
     for (const CommitteeMemberRow &m : CommitteeStore::members(c.title())) {
         QString line = m.title + QLatin1Char(' ') + m.forename + QLatin1Char(' ') + m.surname + QStringLiteral(", ")
-            + textOr(m.appointment, QStringLiteral("N/A"));
+                       + textOr(m.appointment, QStringLiteral("N/A"));
         const QString date = reportDate(m.appointmentDate);
         if (!date.isEmpty())
             line += QStringLiteral(", appointed ") + date;
@@ -56,18 +57,20 @@ QString membership(const CommitteeRecord &c)
 
 void RegisterCommitteeReportSections()
 {
-    CatalogueReport::addWriter(QStringLiteral("Committee"), QStringLiteral("Committee"),
-                               [](const CatalogueRequest &request) {
-                                   const auto c = subjectOf(request);
-                                   return c ? details(*c) : QString();
-                               },
-                               QStringLiteral("Committee Details"));
-    CatalogueReport::addWriter(QStringLiteral("Committee"), QStringLiteral("Committee Members"),
-                               [](const CatalogueRequest &request) {
-                                   const auto c = subjectOf(request);
-                                   return c ? membership(*c) : QString();
-                               },
-                               QStringLiteral("Committee Membership List"));
+    CatalogueReport::addWriter(
+        QStringLiteral("Committee"), QStringLiteral("Committee"),
+        [](const CatalogueRequest &request) {
+            const auto c = subjectOf(request);
+            return c ? details(*c) : QString();
+        },
+        QStringLiteral("Committee Details"));
+    CatalogueReport::addWriter(
+        QStringLiteral("Committee"), QStringLiteral("Committee Members"),
+        [](const CatalogueRequest &request) {
+            const auto c = subjectOf(request);
+            return c ? membership(*c) : QString();
+        },
+        QStringLiteral("Committee Membership List"));
 }
 
 } // namespace zerv

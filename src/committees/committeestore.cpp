@@ -22,7 +22,6 @@ namespace {
 const QString kCommittee = QStringLiteral("Committee");
 const QString kNotKnown = QStringLiteral("N/K");
 
-
 QString trimmed(const QVariant &value)
 {
     return trimSpaces(value.toString());
@@ -48,10 +47,10 @@ QList<qint64> rowsOf(RecordHandle &rs, const QString &field, const QString &key,
 {
     QList<qint64> out;
     const QString f = '"' + field + '"';
-    for (const QVariantList &r : rs.database()->rows(
-             "SELECT _rowid_ FROM \"" + rs.tableName() + "\" WHERE " + f + " = ? COLLATE NOCASE AND trim(" + f
-                 + ") = ?" + extra + " ORDER BY " + f + " COLLATE NOCASE, _rowid_",
-             QVariantList{key, key} + extraParams))
+    for (const QVariantList &r : rs.database()->rows("SELECT _rowid_ FROM \"" + rs.tableName() + "\" WHERE " + f
+                                                         + " = ? COLLATE NOCASE AND trim(" + f + ") = ?" + extra
+                                                         + " ORDER BY " + f + " COLLATE NOCASE, _rowid_",
+                                                     QVariantList{key, key} + extraParams))
         out << r.at(0).toLongLong();
     return out;
 }
@@ -61,10 +60,11 @@ qint64 membershipOf(const QString &title, const QString &memberId)
 {
     RecordHandle &rs = session().rsCommitteeMember;
     rs.setIndex(QStringLiteral("committee_member"));
-    const QList<QVariantList> rows = rs.database()->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM committeemember WHERE trim(committee_title) = ? AND "
-                       "trim(memberid) = ? ORDER BY _rowid_"),
-        {trimSpaces(title), trimSpaces(memberId)});
+    const QList<QVariantList> rows
+        = rs.database()->rows(QStringLiteral(
+                                  "SELECT _rowid_, recstate FROM committeemember WHERE trim(committee_title) = ? AND "
+                                  "trim(memberid) = ? ORDER BY _rowid_"),
+                              {trimSpaces(title), trimSpaces(memberId)});
     for (const QVariantList &r : rows) {
         if (!isDeletedMark(r.at(1)))
             return r.at(0).toLongLong();
@@ -113,11 +113,8 @@ QString CommitteePerson::text() const
 const QList<FieldBindingDef> &CommitteeStore::columns()
 {
     static const QList<FieldBindingDef> all = {
-        {"committee_remit", FieldRule::AsIs},
-        {"committee_desc", FieldRule::AsIs},
-        {"ismainboard", FieldRule::YesNo},
-        {"forecolour", FieldRule::Colour},
-        {"backcolour", FieldRule::Colour},
+        {"committee_remit", FieldRule::AsIs}, {"committee_desc", FieldRule::AsIs}, {"ismainboard", FieldRule::YesNo},
+        {"forecolour", FieldRule::Colour},    {"backcolour", FieldRule::Colour},
     };
     return all;
 }
@@ -285,8 +282,8 @@ QList<CommitteeMemberRow> CommitteeStore::members(const QString &title)
     const QString t = trimSpaces(title);
     if (!s.isOpen() || !rs.isOpen() || t.isEmpty())
         return out;
-    const QList<qint64> rows =
-        rowsOf(rs, "committee_title", t, QStringLiteral(" AND (recstate IS NULL OR trim(recstate) <> 'D')"));
+    const QList<qint64> rows = rowsOf(rs, "committee_title", t,
+                                      QStringLiteral(" AND (recstate IS NULL OR trim(recstate) <> 'D')"));
     rs.setIndex(QStringLiteral("committee_title"));
     people.setIndex(QStringLiteral("memberid"));
     for (qint64 row : rows) {
@@ -326,11 +323,13 @@ QStringList CommitteeStore::departments(const QString &title)
     const QString t = trimSpaces(title);
     if (!session().isOpen() || t.isEmpty())
         return out;
-    for (const QVariantList &r : session().database().rows(
-             QStringLiteral("SELECT dept_title FROM deptcommittee WHERE committee_title = ? COLLATE NOCASE AND "
-                            "trim(committee_title) = ? AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY "
-                            "committee_title COLLATE NOCASE, _rowid_"),
-             {t, t})) {
+    for (const QVariantList &r :
+         session()
+             .database()
+             .rows(QStringLiteral("SELECT dept_title FROM deptcommittee WHERE committee_title = ? COLLATE NOCASE AND "
+                                  "trim(committee_title) = ? AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY "
+                                  "committee_title COLLATE NOCASE, _rowid_"),
+                   {t, t})) {
         if (!r.at(0).isNull() && !r.at(0).toString().isEmpty())
             out << r.at(0).toString();
     }
@@ -405,10 +404,11 @@ bool CommitteeStore::removeDepartmentLink(const QString &title, const QString &d
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsDeptCommittee;
     Database::Transaction transaction(db);
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_ FROM deptcommittee WHERE trim(committee_title) = ? AND trim(dept_title) = ? "
-                       "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
-        {trimSpaces(title), trimSpaces(department)});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT _rowid_ FROM deptcommittee WHERE trim(committee_title) = ? AND trim(dept_title) = ? "
+                      "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
+                  {trimSpaces(title), trimSpaces(department)});
     if (rows.isEmpty())
         return false;
     rs.setIndex(QStringLiteral("committee_dept"));
@@ -557,9 +557,8 @@ qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QStrin
 
 } // namespace
 
-qint64 CommitteeStore::saveRemit(const QString &key, const std::optional<QString> &remit,
-                                 std::optional<bool> mainBoard, const QString &form,
-                                 const std::optional<RecordValues> &shown)
+qint64 CommitteeStore::saveRemit(const QString &key, const std::optional<QString> &remit, std::optional<bool> mainBoard,
+                                 const QString &form, const std::optional<RecordValues> &shown)
 {
     CommitteeValues values;
     if (mainBoard)

@@ -35,9 +35,9 @@ using CommitteeValues = QList<QPair<QString, QVariant>>;
 struct CommitteeMemberRow
 {
     QString memberId;
-    QString title;      // "N/K" when unknown
-    QString forename;   // "N/K" when unknown
-    QString surname;    // "N/K" when unknown
+    QString title;            // "N/K" when unknown
+    QString forename;         // "N/K" when unknown
+    QString surname;          // "N/K" when unknown
     QVariant appointment;     // as stored (Null when none)
     QVariant appointmentDate; // as stored (Null when none)
     RecordValues row;         // the membership row as read
@@ -49,7 +49,7 @@ struct CommitteeMemberEdit
 {
     QString memberId;
     std::optional<QString> appointment;
-    std::optional<QVariant> appointmentDate; // a Null QVariant clears it
+    std::optional<QVariant> appointmentDate;          // a Null QVariant clears it
     std::optional<RecordValues> shown = std::nullopt; // the membership row the grid listed
 };
 
@@ -89,8 +89,8 @@ public:
     // through the rename cascade (links and members follow), the values are written, recstate
     // becomes "E", audit row "Edit". Refuses a committee marked deleted, and one another user
     // changed since it was shown (`shown`: the row as the window read it).
-    static void saveCommittee(qint64 rowId, const QString &title, const CommitteeValues &values,
-                              const QString &form, const std::optional<RecordValues> &shown = std::nullopt);
+    static void saveCommittee(qint64 rowId, const QString &title, const CommitteeValues &values, const QString &form,
+                              const std::optional<RecordValues> &shown = std::nullopt);
     // Marks the committee at rowId deleted ("D"), the committee alone; audit row "FlagDel".
     static void flagCommitteeDeleted(qint64 rowId, const QString &form);
     // Restores the committee at rowId with its links and members after the cascade's question;

@@ -98,9 +98,10 @@ frmCommittee::frmCommittee(QWidget *parent)
     // within their navy rounded frame, on the design's grey.
     auto *layout = new DesignedLayout(this);
     layout->place(tabCommittee, {0, 120, 7335, 4815});
-    const std::pair<const char *, const char *> navigation[] = {
-        {"cmdTop", "&Top"},       {"cmdNext", "&Next"},     {"cmdPrevious", "&Previous"}, {"cmdBottom", "&Bottom"},
-        {"cmdLocate", "&Locate"}, {"cmdPrint", "&Report"}, {"cmdDocument", "Docs"}};
+    const std::pair<const char *, const char *> navigation[] = {{"cmdTop", "&Top"},           {"cmdNext", "&Next"},
+                                                                {"cmdPrevious", "&Previous"}, {"cmdBottom", "&Bottom"},
+                                                                {"cmdLocate", "&Locate"},     {"cmdPrint", "&Report"},
+                                                                {"cmdDocument", "Docs"}};
     int top = 1080;
     for (const auto &[name, caption] : navigation) {
         layout->place(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this),
@@ -110,8 +111,8 @@ frmCommittee::frmCommittee(QWidget *parent)
     layout->place(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this),
                   {7680, 5160, kButtonWidth, kButtonHeight});
     // Save in Add's place, Cancel in Edit's: each pair on one spot of the window itself.
-    const QList<EnhancedButton *> record =
-        createButtons({"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
+    const QList<EnhancedButton *> record = createButtons(
+        {"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
     const int lefts[] = {240, 2640, 2640, 3720, 3720, 4800}; // in twips, in the order named
     for (qsizetype i = 0; i < record.size(); ++i)
         layout->place(record.at(i), {lefts[i], 5160, kButtonWidth, kButtonHeight});
@@ -137,30 +138,25 @@ frmCommittee::frmCommittee(QWidget *parent)
     const auto editorTitle = [this](const char *what) {
         return [this, what] { return trimSpaces(txtCommitteeTitle->text()) + QLatin1String(what); };
     };
-    InstallLongTextBox(txtRemit, [this] { return isEditing(); }, editorTitle(" Remit"));
-    InstallLongTextBox(txtDescription, [this] { return isEditing(); }, editorTitle(" Description"));
+    InstallLongTextBox(
+        txtRemit, [this] { return isEditing(); }, editorTitle(" Remit"));
+    InstallLongTextBox(
+        txtDescription, [this] { return isEditing(); }, editorTitle(" Description"));
 
-    connect(tabCommittee, &QTabWidget::currentChanged, this, [this](int index) {
-        runTrapped([this, index] { tabChanged(index); });
-    });
-    connect(grdCommitteeMember, &Grid::gridDoubleClick, this, [this](int row, int column) {
-        memberDoubleClicked(row, column);
-    });
-    connect(grdCommitteeMember, &Grid::gridKeyPress, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        memberKey(key, modifiers);
-    });
-    connect(grdCommitteeMember, &Grid::printRequest, this, [this] {
-        printGrid(grdCommitteeMember, trimSpaces(txtCommitteeTitleTab1->text()));
-    });
-    connect(grdCommitteeDept, &Grid::gridDoubleClick, this, [this](int row, int column) {
-        deptDoubleClicked(row, column);
-    });
-    connect(grdCommitteeDept, &Grid::gridKeyPress, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        deptKey(key, modifiers);
-    });
-    connect(grdCommitteeDept, &Grid::printRequest, this, [this] {
-        printGrid(grdCommitteeDept, trimSpaces(txtCommitteeTitleTab2->text()));
-    });
+    connect(tabCommittee, &QTabWidget::currentChanged, this,
+            [this](int index) { runTrapped([this, index] { tabChanged(index); }); });
+    connect(grdCommitteeMember, &Grid::gridDoubleClick, this,
+            [this](int row, int column) { memberDoubleClicked(row, column); });
+    connect(grdCommitteeMember, &Grid::gridKeyPress, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) { memberKey(key, modifiers); });
+    connect(grdCommitteeMember, &Grid::printRequest, this,
+            [this] { printGrid(grdCommitteeMember, trimSpaces(txtCommitteeTitleTab1->text())); });
+    connect(grdCommitteeDept, &Grid::gridDoubleClick, this,
+            [this](int row, int column) { deptDoubleClicked(row, column); });
+    connect(grdCommitteeDept, &Grid::gridKeyPress, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) { deptKey(key, modifiers); });
+    connect(grdCommitteeDept, &Grid::printRequest, this,
+            [this] { printGrid(grdCommitteeDept, trimSpaces(txtCommitteeTitleTab2->text())); });
     connect(this, &RecordWindow::stateChanged, this, [this](State state) {
         // A new committee has no members or departments yet.
         for (int tab : {MembersTab, DepartmentsTab})
@@ -235,9 +231,8 @@ void frmCommittee::wireTabButtons()
         if (!b)
             continue;
         disconnect(b, &QAbstractButton::clicked, this, nullptr);
-        connect(b, &QAbstractButton::clicked, this, [this, command = command] {
-            runTrapped([this, command] { (this->*command)(); });
-        });
+        connect(b, &QAbstractButton::clicked, this,
+                [this, command = command] { runTrapped([this, command] { (this->*command)(); }); });
     }
 }
 
@@ -432,7 +427,7 @@ bool frmCommittee::detailsChanged() const
 {
     const RecordValues &row = shownRecord();
     return CommitteeStore::storedTitle(txtCommitteeTitle->text()) != trimSpaces(row.value("committee_title").toString())
-        || !detailValues().isEmpty();
+           || !detailValues().isEmpty();
 }
 
 QList<CommitteeMemberEdit> frmCommittee::memberEdits() const
@@ -515,7 +510,8 @@ void frmCommittee::deleteByTab()
 
 QString frmCommittee::deletePrompt() const
 {
-    return QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtCommitteeTitle->text()) + QStringLiteral("?");
+    return QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtCommitteeTitle->text())
+           + QStringLiteral("?");
 }
 
 void frmCommittee::removeRecord()
@@ -613,7 +609,9 @@ void frmCommittee::openDocuments()
     if (title.isEmpty() || title == kNotHeld)
         return;
     if (runModuleCommand(ModuleId::DocumentLibrary,
-                         {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
+                         {{"DataPath", trimSpaces(RefreshDataPath())},
+                          {"RecordKind", "Committee"},
+                          {"RecordName", title}},
                          QStringLiteral("ShowDocuments"), this)
         == ModuleRun::Failed)
         ShowInfo(unexpectedErrorMessage(), this);
@@ -626,9 +624,10 @@ void frmCommittee::memberDoubleClicked(int row, int)
     if (row < 0 || row >= grdCommitteeMember->rows())
         return; // the heading row has no meaning here
     if (m_gridDelete) {
-        runTrapped([this, row] { removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data?")); },
-                   QStringLiteral("There has been an unexpected error, please report this problem to ") + Support::onPhone()
-                       + QLatin1Char('!'));
+        runTrapped([this,
+                    row] { removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data?")); },
+                   QStringLiteral("There has been an unexpected error, please report this problem to ")
+                       + Support::onPhone() + QLatin1Char('!'));
         return;
     }
     if (!isEditing())
@@ -641,7 +640,9 @@ void frmCommittee::memberKey(int key, Qt::KeyboardModifiers modifiers)
     if (row < 0 || row >= grdCommitteeMember->rows())
         return;
     if (key == Qt::Key_Delete && m_gridDelete)
-        runTrapped([this, row] { removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data!")); });
+        runTrapped([this, row] {
+            removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data!"));
+        });
     else if (key == Qt::Key_PageDown && modifiers == Qt::ControlModifier && !isEditing() && !m_gridDelete)
         openKeyPersonnel(row);
 }
@@ -667,8 +668,8 @@ void frmCommittee::openKeyPersonnel(int row)
         showPersonnelRecord(id, this);
     } catch (const std::exception &) {
         setDefaultMousePointer();
-        ShowInfo(QStringLiteral("There was an error displaying selected data, please report this to ") + Support::onPhone()
-                     + QLatin1Char('!'),
+        ShowInfo(QStringLiteral("There was an error displaying selected data, please report this to ")
+                     + Support::onPhone() + QLatin1Char('!'),
                  this);
     }
 }
@@ -677,14 +678,16 @@ void frmCommittee::deptDoubleClicked(int row, int column)
 {
     if (row == Grid::HeadingRow) {
         QHeaderView *header = grdCommitteeDept->horizontalHeader();
-        const bool ascending = header->sortIndicatorSection() != column || header->sortIndicatorOrder() == Qt::DescendingOrder;
+        const bool ascending = header->sortIndicatorSection() != column
+                               || header->sortIndicatorOrder() == Qt::DescendingOrder;
         grdCommitteeDept->sortBy(column, ascending);
         header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         return;
     }
     if (row < 0 || row >= grdCommitteeDept->rows())
         return;
-    const QString failure = QStringLiteral("There was an unexpected error building Committee screen, please report this fault to ")
+    const QString failure = QStringLiteral(
+                                "There was an unexpected error building Committee screen, please report this fault to ")
                             + Support::onPhone() + QLatin1Char('!');
     if (m_gridDelete) {
         runTrapped([this, row] { removeDeptRow(row); }, failure);

@@ -77,10 +77,12 @@ frmCommitteeMember::frmCommitteeMember(const QString &closeCaption, QWidget *par
     layout->addWidget(label(QStringLiteral("Label3"), QStringLiteral("Current Committee Members")), 1, 1);
     layout->addWidget(lisAvailable, 2, 0);
     layout->addWidget(lisMembers, 2, 1);
-    layout->addWidget(label(QStringLiteral("Label4"), QStringLiteral("Double Click, Left Mouse to Add New Member"), true),
+    layout->addWidget(label(QStringLiteral("Label4"), QStringLiteral("Double Click, Left Mouse to Add New Member"),
+                            true),
                       3, 0);
-    layout->addWidget(
-        label(QStringLiteral("Label5"), QStringLiteral("Double Click, Left Mouse to Delete Existing Member"), true), 3, 1);
+    layout->addWidget(label(QStringLiteral("Label5"),
+                            QStringLiteral("Double Click, Left Mouse to Delete Existing Member"), true),
+                      3, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);

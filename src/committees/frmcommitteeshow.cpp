@@ -25,7 +25,8 @@ const QString kNoDescription = QStringLiteral("No Committee Description held!");
 
 CommitteeTextWindow::CommitteeTextWindow(const QString &tag, const QString &textLabel, const QString &quitCaption,
                                          QWidget *parent)
-    : OneTextWindow(tag, QStringLiteral("Travonel"), {{QStringLiteral("txtfrmDeptShowTitle"), QStringLiteral("CommitteeTitle")}},
+    : OneTextWindow(tag, QStringLiteral("Travonel"),
+                    {{QStringLiteral("txtfrmDeptShowTitle"), QStringLiteral("CommitteeTitle")}},
                     QStringLiteral("txtRemit"), textLabel,
                     {QStringLiteral("cmdPrint"), QStringLiteral("cmdDocument"), QStringLiteral("cmdEdit"),
                      QStringLiteral("cmdQuit")},
@@ -100,7 +101,8 @@ void CommitteeTextWindow::openDocuments()
     if (CommitteeStore::committeeCount() == 0)
         return;
     tryRunModule(ModuleId::DocumentLibrary,
-                 {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"},
+                 {{"DataPath", trimSpaces(RefreshDataPath())},
+                  {"RecordKind", "Committee"},
                   {"RecordName", trimSpaces(nameBox(0)->text())}},
                  QStringLiteral("ShowDocuments"), this);
 }
@@ -132,8 +134,9 @@ void frmCommitteeShow::readText()
 
 void frmCommitteeShow::writeText()
 {
-    const std::optional<bool> mainBoard =
-        !m_found || m_boxes.changed(chkIsMainBoard) ? std::optional<bool>(chkIsMainBoard->isChecked()) : std::nullopt;
+    const std::optional<bool> mainBoard = !m_found || m_boxes.changed(chkIsMainBoard)
+                                              ? std::optional<bool>(chkIsMainBoard->isChecked())
+                                              : std::nullopt;
     CommitteeStore::saveRemit(recordKey(), textToSave(), mainBoard, windowTitle(), shownRow());
     readText();
 }
@@ -159,7 +162,8 @@ frmCommitteeDescShow::frmCommitteeDescShow(QWidget *parent)
 void frmCommitteeDescShow::readText()
 {
     const QString key = recordKey();
-    setWindowTitle(key.isEmpty() ? QStringLiteral("Travonel") : QStringLiteral(" Travonel, Committee Description ") + key);
+    setWindowTitle(key.isEmpty() ? QStringLiteral("Travonel")
+                                 : QStringLiteral(" Travonel, Committee Description ") + key);
     nameBox(0)->setText(key);
     readCommittee();
     if (!m_found) {

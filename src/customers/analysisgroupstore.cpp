@@ -58,7 +58,8 @@ std::optional<QString> AnalysisGroupStore::nextFreeKey()
 {
     Database &db = session().database();
     QSet<QString> taken;
-    for (const QVariantList &r : db.rows(QStringLiteral("SELECT analysiskey FROM analysisgroup WHERE analysiskey IS NOT NULL")))
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("SELECT analysiskey FROM analysisgroup WHERE analysiskey IS NOT NULL")))
         taken.insert(trimSpaces(r.at(0).toString()));
     for (int key = 1; key <= kLastKey; ++key) {
         if (!taken.contains(QString::number(key)))
@@ -74,10 +75,12 @@ qint64 AnalysisGroupStore::titleHolder(const QString &title)
 
 qint64 AnalysisGroupStore::keyHolder(const QString &key)
 {
-    return session().database().scalar(
-        QStringLiteral("SELECT _rowid_ FROM analysisgroup WHERE trim(analysiskey) = ? COLLATE NOCASE "
-                       "ORDER BY analysiskey COLLATE NOCASE, _rowid_ LIMIT 1"),
-        {trimSpaces(key)}).toLongLong();
+    return session()
+        .database()
+        .scalar(QStringLiteral("SELECT _rowid_ FROM analysisgroup WHERE trim(analysiskey) = ? COLLATE NOCASE "
+                               "ORDER BY analysiskey COLLATE NOCASE, _rowid_ LIMIT 1"),
+                {trimSpaces(key)})
+        .toLongLong();
 }
 
 QStringList AnalysisGroupStore::titles()
@@ -197,10 +200,11 @@ std::optional<QList<ReviewQuestion>> AnalysisGroupStore::questions(const QString
         Database review(reviewPath, Database::OpenMode::ReadOnly);
         const QString group = trimSpaces(title);
         QList<ReviewQuestion> out;
-        for (const QVariantList &r : review.rows(
-                 QStringLiteral("SELECT efqmgroup, q_no, question FROM tblQuestionBank "
-                                "WHERE trim(efqmgroup) = ? COLLATE NOCASE ORDER BY efqmgroup COLLATE NOCASE, _rowid_"),
-                 {group})) {
+        for (const QVariantList &r :
+             review.rows(QStringLiteral(
+                             "SELECT efqmgroup, q_no, question FROM tblQuestionBank "
+                             "WHERE trim(efqmgroup) = ? COLLATE NOCASE ORDER BY efqmgroup COLLATE NOCASE, _rowid_"),
+                         {group})) {
             if (trimSpaces(r.at(0).toString()) == group)
                 out.append({r.at(1), r.at(2)});
         }

@@ -24,19 +24,18 @@ using Kind = WindowRegistry::MenuKind;
 // arguments. Without a live row, or on an error, it ends quietly.
 void customerWindow(const QString &item, const QString &form)
 {
-    R::setMenuCommand(
-        item, Kind::Window,
-        [form] {
-            try {
-                RecordHandle &rs = session().rsCustomer;
-                if (!isLiveRow(rs))
-                    return;
-                const QString customer = rs.text("customer");
-                openDetailWindow(form, {customer, customer});
-            } catch (const std::exception &) {
-            }
-        },
-        {form});
+    R::setMenuCommand(item, Kind::Window,
+                      [form] {
+                          try {
+                              RecordHandle &rs = session().rsCustomer;
+                              if (!isLiveRow(rs))
+                                  return;
+                              const QString customer = rs.text("customer");
+                              openDetailWindow(form, {customer, customer});
+                          } catch (const std::exception &) {
+                          }
+                      },
+                      {form});
 }
 
 void customers()

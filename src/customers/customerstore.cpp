@@ -27,7 +27,6 @@ const QString kStatusNotHeld = QStringLiteral("Not Held"); // the status window'
 const QString kCustomer = QStringLiteral("Customer");
 const QString kIndex = QStringLiteral("customer");
 
-
 // A column's rule per layout: its width (0: not cut) and what an empty box stores.
 struct ColumnRule
 {
@@ -203,12 +202,13 @@ AddOutcome CustomerStore::addCustomer(const QString &title, const CustomerValues
     // The title is cut before it is checked, so the row and its later links name one customer.
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsCustomer;
-    return addRecord({rs, kIndex, QStringLiteral("customer"), t, form, kCustomer}, [&] { return CheckNewCustomer(t); },
-                     [&] { writeValues(rs, storedValues(values)); });
+    return addRecord(
+        {rs, kIndex, QStringLiteral("customer"), t, form, kCustomer}, [&] { return CheckNewCustomer(t); },
+        [&] { writeValues(rs, storedValues(values)); });
 }
 
-void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const CustomerValues &values,
-                                 const QString &form, const std::optional<RecordValues> &shown)
+void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const CustomerValues &values, const QString &form,
+                                 const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomer;
@@ -344,20 +344,20 @@ QList<ServingProcess> CustomerStore::servingProcesses(const QString &title)
     if (!session().isOpen())
         return out;
     Database &db = *session().dbModel;
-    const QList<QVariantList> links = db.rows(
-        QStringLiteral("SELECT parent_process FROM process_customer WHERE trim(customer) = ? "
-                       "ORDER BY customer COLLATE NOCASE, _rowid_"),
-        {trimSpaces(title)});
+    const QList<QVariantList> links
+        = db.rows(QStringLiteral("SELECT parent_process FROM process_customer WHERE trim(customer) = ? "
+                                 "ORDER BY customer COLLATE NOCASE, _rowid_"),
+                  {trimSpaces(title)});
     const QDate today = QDate::currentDate();
     for (const QVariantList &link : links) {
         ServingProcess line;
         line.parentProcess = link.at(0);
         line.startDate = today;
         if (!link.at(0).isNull()) {
-            const QVariant start = db.scalar(
-                QStringLiteral("SELECT StartDate FROM process WHERE process_name = ? COLLATE NOCASE "
-                               "ORDER BY process_name COLLATE NOCASE, _rowid_ LIMIT 1"),
-                {link.at(0)});
+            const QVariant start = db.scalar(QStringLiteral(
+                                                 "SELECT StartDate FROM process WHERE process_name = ? COLLATE NOCASE "
+                                                 "ORDER BY process_name COLLATE NOCASE, _rowid_ LIMIT 1"),
+                                             {link.at(0)});
             if (!start.isNull() && start.isValid()) {
                 const QDate date = QDate::fromString(start.toString().left(10), Qt::ISODate);
                 if (date.isValid())
@@ -406,11 +406,12 @@ QList<ServedProcess> CustomerStore::servedProcesses(const QString &title)
 {
     if (!session().isOpen())
         return {};
-    return servedBy(session().dbModel->rows(
-        QStringLiteral("SELECT %1 FROM process_customer WHERE trim(customer) = ? COLLATE NOCASE "
-                       "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
-            .arg(kServedColumns),
-        {trimSpaces(title)}));
+    return servedBy(
+        session().dbModel->rows(QStringLiteral(
+                                    "SELECT %1 FROM process_customer WHERE trim(customer) = ? COLLATE NOCASE "
+                                    "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
+                                    .arg(kServedColumns),
+                                {trimSpaces(title)}));
 }
 
 QHash<QString, QList<ServedProcess>> CustomerStore::servedProcessesByCustomer()
@@ -419,10 +420,10 @@ QHash<QString, QList<ServedProcess>> CustomerStore::servedProcessesByCustomer()
     if (!session().isOpen())
         return out;
     QHash<QString, QList<QVariantList>> links;
-    for (const QVariantList &row : session().dbModel->rows(
-             QStringLiteral("SELECT customer, %1 FROM process_customer WHERE customer IS NOT NULL "
-                            "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
-                 .arg(kServedColumns)))
+    for (const QVariantList &row :
+         session().dbModel->rows(QStringLiteral("SELECT customer, %1 FROM process_customer WHERE customer IS NOT NULL "
+                                                "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
+                                     .arg(kServedColumns)))
         links[noCaseKey(trimSpaces(row.at(0).toString()))].append(row.mid(1));
     for (auto it = links.cbegin(); it != links.cend(); ++it)
         out.insert(it.key(), servedBy(it.value()));
@@ -435,9 +436,10 @@ std::optional<CustomerLink> CustomerStore::readLink(const QString &topProcess, c
     if (!session().isOpen())
         return std::nullopt;
     const QList<QVariantList> rows = session().dbModel->rows(
-        QStringLiteral("SELECT service_delivered, cost_of_losing, _rowid_ FROM process_customer WHERE parent_process = ? "
-                       "COLLATE NOCASE AND process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE "
-                       "ORDER BY _rowid_ LIMIT 1"),
+        QStringLiteral(
+            "SELECT service_delivered, cost_of_losing, _rowid_ FROM process_customer WHERE parent_process = ? "
+            "COLLATE NOCASE AND process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE "
+            "ORDER BY _rowid_ LIMIT 1"),
         {trimSpaces(topProcess), trimSpaces(process), trimSpaces(customer)});
     if (rows.isEmpty())
         return std::nullopt;
@@ -456,10 +458,11 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
     const QString who = trimSpaces(customer);
     Database::Transaction transaction(db);
     try {
-        const QVariant row = db.scalar(
-            QStringLiteral("SELECT _rowid_ FROM process_customer WHERE parent_process = ? COLLATE NOCASE AND "
-                           "process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
-            {top, name, who});
+        const QVariant row
+            = db.scalar(QStringLiteral(
+                            "SELECT _rowid_ FROM process_customer WHERE parent_process = ? COLLATE NOCASE AND "
+                            "process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+                        {top, name, who});
         refuseRowChangedSinceShown(QStringLiteral("process_customer"), row.toLongLong(), save.shownLink);
         links.setIndex(QStringLiteral("parent_process_customer"));
         links.setLockEdits(false);
@@ -483,9 +486,10 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
         // The status goes to this link's own customer only, never to whichever row a failed seek
         // would leave the handle on.
         customers.setIndex(kIndex);
-        const QList<QVariantList> found = db.rows(
-            QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE customer = ? COLLATE NOCASE ORDER BY _rowid_"),
-            {who});
+        const QList<QVariantList> found
+            = db.rows(QStringLiteral(
+                          "SELECT _rowid_, recstate FROM customer WHERE customer = ? COLLATE NOCASE ORDER BY _rowid_"),
+                      {who});
         for (const QVariantList &f : save.status ? found : QList<QVariantList>()) {
             if (isDeletedMark(f.at(1)))
                 continue;
@@ -511,8 +515,8 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
 bool CustomerStore::isStatusPlaceholder(const QString &text)
 {
     const QString t = trimSpaces(text);
-    return t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("?") || t == kSelectStatus
-           || t == kNoStatusItem || t == kNoStatusText || t == kStatusNotHeld;
+    return t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("?") || t == kSelectStatus || t == kNoStatusItem
+           || t == kNoStatusText || t == kStatusNotHeld;
 }
 
 StatusList CustomerStore::statusList()
@@ -547,10 +551,12 @@ QStringList CustomerStore::customersWithStatus(const QString &status)
     if (!session().isOpen())
         return out;
     const QString word = trimSpaces(status);
-    for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT customer, Status, recstate FROM customer WHERE trim(Status) = ? COLLATE NOCASE "
-                            "ORDER BY Status COLLATE NOCASE, _rowid_"),
-             {word})) {
+    for (const QVariantList &r :
+         session()
+             .dbModel->rows(QStringLiteral(
+                                "SELECT customer, Status, recstate FROM customer WHERE trim(Status) = ? COLLATE NOCASE "
+                                "ORDER BY Status COLLATE NOCASE, _rowid_"),
+                            {word})) {
         const QVariant title = r.at(0);
         const QVariant state = r.at(2);
         if (trimSpaces(r.at(1).toString()) != word)

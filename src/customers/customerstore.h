@@ -44,7 +44,7 @@ struct ServingProcess
 // A process that serves a customer, with what its first link that says so records.
 struct ServedProcess
 {
-    QString process;          // process_customer.process_name, trimmed
+    QString process; // process_customer.process_name, trimmed
     QVariant serviceDelivered;
     QVariant costOfLosing;
 };
@@ -123,7 +123,8 @@ public:
     // refused. The outcome: the re-add check's answer (Free for an edit or a plain add) and the
     // customer's row (0 when nothing was written).
     static AddOutcome saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
-                                      const QString &auditForm, const std::optional<RecordValues> &shown = std::nullopt);
+                                      const QString &auditForm,
+                                      const std::optional<RecordValues> &shown = std::nullopt);
 
     // The processes serving the customer: one line per link row naming it (every record state),
     // in the order of the link index "customer".

@@ -3,14 +3,14 @@
 #include "customers/customerstore.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
-#include "forms/menucommands.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
+#include "forms/systemhelpers.h"
 #include "model/modelsession.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
-#include "forms/systemhelpers.h"
 #include "platform/texttools.h"
 
 #include <QComboBox>

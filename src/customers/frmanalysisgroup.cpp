@@ -177,7 +177,8 @@ void frmAnalysisGroup::displayRecord()
         FillQuestionGrid();
     } else {
         txtAnalysisKey->setText(textOr(key, QStringLiteral(".")));
-        cboAnalysisGroupParent->setEditText(textOr(row.value(QStringLiteral("analysisgroupparent")), QStringLiteral(".")));
+        cboAnalysisGroupParent->setEditText(
+            textOr(row.value(QStringLiteral("analysisgroupparent")), QStringLiteral(".")));
         const QVariant weight = row.value(QStringLiteral("Weight"));
         pvnWeight->setValue(isNullValue(weight) ? 1 : weight.toDouble());
         const QVariant offset = row.value(QStringLiteral("scoreoffset"));
@@ -298,7 +299,8 @@ bool frmAnalysisGroup::deleteOwnWay()
 {
     // One question for the delete; the cascade is told it has been asked.
     const QString title = shownRecord().value(QStringLiteral("AnalysisGroup")).toString();
-    if (messageBox(kCorvane, QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtAnalysisGroup->text()) + "?",
+    if (messageBox(kCorvane,
+                   QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtAnalysisGroup->text()) + "?",
                    MessageButtons::YesNo, MessageIcon::Question, this)
         != AnswerYes)
         return true;

@@ -77,8 +77,8 @@ frmCustomer::frmCustomer(QWidget *parent)
     row->insertWidget(1, makeButton(QStringLiteral("cmdRestore"), QStringLiteral("Restore"), this));
     layout->addLayout(row);
     auto *tools = new QHBoxLayout;
-    for (const auto &[name, caption] : {std::pair{"cmdPrint", "&Report"}, {"cmdEMail", "Mail"}, {"cmdURL", "Web Site"},
-                                        {"cmdDocument", "Docs"}})
+    for (const auto &[name, caption] :
+         {std::pair{"cmdPrint", "&Report"}, {"cmdEMail", "Mail"}, {"cmdURL", "Web Site"}, {"cmdDocument", "Docs"}})
         tools->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
     tools->addStretch(1);
     layout->addLayout(tools);
@@ -116,8 +116,9 @@ QWidget *frmCustomer::buildDescriptionPage()
     txtCustomer = makeLineEdit(QStringLiteral("txtCustomer"));
     txtCustomerDesc = makeMemo(QStringLiteral("txtCustomerDesc"));
     cboCustomerStatus = CustomerTools::makeStatusBox();
-    CustomerTools::installLongText(txtCustomerDesc, [this] { return isEditing(); },
-                                   [this] { return trimSpaces(txtCustomer->text()) + " Customer Description"; });
+    CustomerTools::installLongText(
+        txtCustomerDesc, [this] { return isEditing(); },
+        [this] { return trimSpaces(txtCustomer->text()) + " Customer Description"; });
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
     form->addRow(QStringLiteral("Customer Title"), txtCustomer);
@@ -218,7 +219,8 @@ void frmCustomer::openProcessModel(int row, int column)
         const QVariant parent = grdProcess->cell(row, 0);
         if (!parent.isNull() && parent.isValid())
             session().strParentProcess = parent.toString();
-        openDetailWindow(QStringLiteral("frmProcessModel"), {QStringLiteral("General Model"), session().strParentProcess});
+        openDetailWindow(QStringLiteral("frmProcessModel"),
+                         {QStringLiteral("General Model"), session().strParentProcess});
     } catch (const std::exception &) {
         setDefaultMousePointer();
         ShowInfo(Support::reportFault(), this);

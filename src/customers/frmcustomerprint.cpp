@@ -38,10 +38,19 @@ QList<CustomerRecord> customersOf(const CatalogueRequest &request)
 QString details(const CustomerRecord &c)
 {
     QString out;
-    const std::pair<const char *, const char *> fields[] = {
-        {"Description", "Description"}, {"Status", "Status"}, {"Contact", "Contact"}, {"address_1", "Address"},
-        {"address_2", ""},  {"address_3", ""}, {"address_4", ""}, {"address_5", ""}, {"postcode", "Post Code"},
-        {"telno", "Telephone"}, {"fax", "Fax"}, {"email", "E Mail"}, {"URL", "Web Address"}};
+    const std::pair<const char *, const char *> fields[] = {{"Description", "Description"},
+                                                            {"Status", "Status"},
+                                                            {"Contact", "Contact"},
+                                                            {"address_1", "Address"},
+                                                            {"address_2", ""},
+                                                            {"address_3", ""},
+                                                            {"address_4", ""},
+                                                            {"address_5", ""},
+                                                            {"postcode", "Post Code"},
+                                                            {"telno", "Telephone"},
+                                                            {"fax", "Fax"},
+                                                            {"email", "E Mail"},
+                                                            {"URL", "Web Address"}};
     for (const auto &[column, label] : fields) {
         const QString value = reportText(c.value(QString::fromLatin1(column)));
         // The address's further lines stand under its first, and only when they hold something.
@@ -61,8 +70,8 @@ QString links(const QList<ServedProcess> &served)
     QStringList lines;
     for (const ServedProcess &p : served) {
         QString line = p.process;
-        for (const auto &[label, value] : {std::pair{"Service Delivered", p.serviceDelivered},
-                                           std::pair{"Value to Organisation", p.costOfLosing}}) {
+        for (const auto &[label, value] :
+             {std::pair{"Service Delivered", p.serviceDelivered}, std::pair{"Value to Organisation", p.costOfLosing}}) {
             const QString text = reportText(value);
             if (!text.isEmpty())
                 line += QStringLiteral("\n    ") + QString::fromLatin1(label) + QStringLiteral(": ")
@@ -82,7 +91,8 @@ void RegisterCustomerReportSections()
     using Prepare = std::function<Body(const CatalogueRequest &)>;
     const std::pair<QString, Prepare> sections[] = {
         {kDetails, [](const CatalogueRequest &) -> Body { return details; }},
-        {kLinks, [](const CatalogueRequest &request) -> Body {
+        {kLinks,
+         [](const CatalogueRequest &request) -> Body {
              if (!request.allRecords)
                  return [](const CustomerRecord &c) { return links(CustomerStore::servedProcesses(c.title())); };
              // Every customer's links in one read.
@@ -133,28 +143,30 @@ ReportOptionsWindow::Setup customerSetup(const QString &tag, const QString &capt
 
 frmCustomerCatalogue::frmCustomerCatalogue(QWidget *parent)
     : CustomerReportOptions(
-          [] {
-              ReportOptionsWindow::Setup s =
-                  customerSetup(QStringLiteral("frmCustomerCatalogue"), QStringLiteral("Travonel Customer Catalogue"),
-                                QStringLiteral("Customer Catalogue"), QStringLiteral("Customer Catalogue"));
-              s.allRecords = true;
-              s.subject = [] { return QStringLiteral("No one"); };
-              return s;
-          }(),
-          parent)
+        [] {
+            ReportOptionsWindow::Setup s = customerSetup(QStringLiteral("frmCustomerCatalogue"),
+                                                         QStringLiteral("Travonel Customer Catalogue"),
+                                                         QStringLiteral("Customer Catalogue"),
+                                                         QStringLiteral("Customer Catalogue"));
+            s.allRecords = true;
+            s.subject = [] { return QStringLiteral("No one"); };
+            return s;
+        }(),
+        parent)
 {
 }
 
 frmCustomerPrint::frmCustomerPrint(QWidget *parent)
     : CustomerReportOptions(
-          [] {
-              ReportOptionsWindow::Setup s =
-                  customerSetup(QStringLiteral("frmCustomerPrint"), QStringLiteral("Travonel Customer Report Utility"),
-                                QStringLiteral("Customer Title"), QStringLiteral("Customer Report"));
-              s.titleBox = QStringLiteral("txtCommitteeTitle");
-              return s;
-          }(),
-          parent)
+        [] {
+            ReportOptionsWindow::Setup s = customerSetup(QStringLiteral("frmCustomerPrint"),
+                                                         QStringLiteral("Travonel Customer Report Utility"),
+                                                         QStringLiteral("Customer Title"),
+                                                         QStringLiteral("Customer Report"));
+            s.titleBox = QStringLiteral("txtCommitteeTitle");
+            return s;
+        }(),
+        parent)
 {
     txtCommitteeTitle = titleBox();
 }

@@ -138,8 +138,9 @@ bool CustomerView::saveToCustomer(const CustomerValues &stored, const QString &a
                 }
             }
         }
-        const AddOutcome saved = CustomerStore::saveOwnCustomer(
-            m_rowId, title, stored, auditForm, m_rowId ? std::optional<RecordValues>(m_record) : std::nullopt);
+        const AddOutcome saved = CustomerStore::saveOwnCustomer(m_rowId, title, stored, auditForm,
+                                                                m_rowId ? std::optional<RecordValues>(m_record)
+                                                                        : std::nullopt);
         if (!acceptAddOutcome(saved, CustomerStore::storedTitle(title), this))
             return false;
         m_rowId = saved.rowId;
@@ -249,12 +250,16 @@ frmCustDescription::frmCustDescription(QWidget *parent)
     cboCustomerStatus = CustomerTools::makeStatusBox();
     m_fields.bind(txtCustDesc, FieldBindingDef{QStringLiteral("Description"), FieldRule::AsIs, 0, QStringLiteral("?")},
                   QStringLiteral("?"));
-    m_fields.bind(cboCustomerStatus, FieldBindingDef{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth,
-                                               QStringLiteral(".")},
-                  QStringLiteral("Not Held"))
-        .trimShown = true;
-    CustomerTools::installLongText(txtCustDesc, [this] { return isEditing(); },
-                                   [this] { return trimSpaces(txtCustomer->text()) + " Customer Description"; });
+    m_fields
+        .bind(cboCustomerStatus,
+              FieldBindingDef{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth,
+                              QStringLiteral(".")},
+              QStringLiteral("Not Held"))
+        .trimShown
+        = true;
+    CustomerTools::installLongText(
+        txtCustDesc, [this] { return isEditing(); },
+        [this] { return trimSpaces(txtCustomer->text()) + " Customer Description"; });
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
     form->addRow(QStringLiteral("Customer Title"), txtCustomer);
@@ -315,10 +320,12 @@ frmCustStatus::frmCustStatus(QWidget *parent)
     txtCostOfLosing = makeMemo(QStringLiteral("txtCostOfLosing"));
     txtServiceDelivered = makeMemo(QStringLiteral("txtServiceDelivered"));
     cboCustomerStatus = CustomerTools::makeStatusBox();
-    CustomerTools::installLongText(txtCostOfLosing, [this] { return isEditing(); },
-                                   [this] { return trimSpaces(txtCustomer->text()) + " Customer Cost of Losing"; });
-    CustomerTools::installLongText(txtServiceDelivered, [this] { return isEditing(); },
-                                   [this] { return trimSpaces(txtCustomer->text()) + " Customer Service Delivered"; });
+    CustomerTools::installLongText(
+        txtCostOfLosing, [this] { return isEditing(); },
+        [this] { return trimSpaces(txtCustomer->text()) + " Customer Cost of Losing"; });
+    CustomerTools::installLongText(
+        txtServiceDelivered, [this] { return isEditing(); },
+        [this] { return trimSpaces(txtCustomer->text()) + " Customer Service Delivered"; });
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
     form->addRow(QStringLiteral("Customer Title"), txtCustomer);

@@ -16,10 +16,10 @@ Row rowOf(const QString &name)
     static const QSet<QString> finish = {"cmdSave", "cmdCancel", "cmdRecalculate"};
     static const QSet<QString> record = {"cmdAdd", "cmdEdit", "cmdDelete"};
     static const QSet<QString> navigation = {"cmdTop", "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate"};
-    static const QSet<QString> tools = {"cmdReport", "cmdPrint", "cmdPrint2", "cmdPrintChart", "cmdUtility",
-                                        "cmdExpand", "cmdDocument", "cmdDocuments", "cmdMap", "cmdGantt",
-                                        "cmdGannt", "cmdEMail", "cmdModel", "cmdImage", "cmdZerv",
-                                        "cmdPlanned", "cmdActual", "cmdDashboard"};
+    static const QSet<QString> tools = {"cmdReport",  "cmdPrint",    "cmdPrint2",    "cmdPrintChart", "cmdUtility",
+                                        "cmdExpand",  "cmdDocument", "cmdDocuments", "cmdMap",        "cmdGantt",
+                                        "cmdGannt",   "cmdEMail",    "cmdModel",     "cmdImage",      "cmdZerv",
+                                        "cmdPlanned", "cmdActual",   "cmdDashboard"};
     if (name == "cmdQuit")
         return Row::Quit;
     if (finish.contains(name))

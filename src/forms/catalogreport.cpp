@@ -8,11 +8,11 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/asciilower.h"
-#include "platform/database.h"
-#include "platform/foundrow.h"
 #include "platform/busypointer.h"
+#include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
+#include "platform/foundrow.h"
 #include "platform/freedmemory.h"
 #include "platform/printdialog.h"
 #include "platform/prompt.h"
@@ -96,7 +96,8 @@ void CatalogueReport::run()
 {
     const Section section = writers().value(writerKey(m_request.group, m_request.section));
     if (!section.writer)
-        throw DbError(QStringLiteral("The catalogue report has no section \"%1\" for %2.").arg(m_request.section, m_request.group));
+        throw DbError(QStringLiteral("The catalogue report has no section \"%1\" for %2.")
+                          .arg(m_request.section, m_request.group));
     CatalogueReportJob *job = CatalogueReportJob::current();
     std::optional<CatalogueReportJob> alone;
     if (!job)
@@ -237,8 +238,7 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
     if (!printed)
         TextPrinter::tellNotPrinted(failed.isEmpty() ? why : why + QStringLiteral("\nAlso, ") + failed);
     else if (!failed.isEmpty())
-        Prompt::current().tell(QStringLiteral("The Travonel"),
-                               QStringLiteral("The report was printed, but ") + failed,
+        Prompt::current().tell(QStringLiteral("The Travonel"), QStringLiteral("The report was printed, but ") + failed,
                                Prompt::Icon::Warning);
     return printed;
 }
@@ -344,10 +344,11 @@ QVariantMap reportRow(const QString &table, const QString &keyColumn, const QStr
     QStringList quoted;
     for (const QString &c : columns)
         quoted << QLatin1Char('"') + c + QLatin1Char('"');
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE ORDER BY %4 LIMIT 1")
-            .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn, foundrow::liveFirst()),
-        {key});
+    const QList<QVariantList> rows
+        = session().database().rows(QStringLiteral(
+                                        "SELECT %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE ORDER BY %4 LIMIT 1")
+                                        .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn, foundrow::liveFirst()),
+                                    {key});
     if (rows.isEmpty())
         return out;
     for (int i = 0; i < columns.size(); ++i) {
@@ -394,10 +395,10 @@ ReportRows::ReportRows(const QString &table, const QString &keyColumn, const QSt
     for (const QString &c : columns)
         quoted << QLatin1Char('"') + c + QLatin1Char('"');
     QHash<QString, bool> live;
-    for (const QVariantList &row : session().database().rows(
-             QStringLiteral("SELECT \"%3\", (trim(coalesce(recstate, '')) = 'D'), %1 FROM \"%2\" "
-                            "WHERE \"%3\" IS NOT NULL ORDER BY _rowid_")
-                 .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn))) {
+    for (const QVariantList &row :
+         session().database().rows(QStringLiteral("SELECT \"%3\", (trim(coalesce(recstate, '')) = 'D'), %1 FROM \"%2\" "
+                                                  "WHERE \"%3\" IS NOT NULL ORDER BY _rowid_")
+                                       .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn))) {
         // A live row before one marked deleted, each the first by row.
         const QString key = noCaseKey(row.at(0).toString());
         const bool isLive = row.at(1).toInt() == 0;

@@ -24,8 +24,7 @@ void loadChartPalette(DiagramControl *drawing, const char *paletteFile);
 // Prints a chart window's drawing, then restores the pointer. On failure tells why and answers
 // false: what stopped the PDF file being written when that is known, else the window's printer
 // error (faultText followed by the error number and "!").
-bool printChartDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText,
-                       QWidget *parent = nullptr);
+bool printChartDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText, QWidget *parent = nullptr);
 // What a chart window tells when its drawing's PDF file could not be written, and why.
 void tellDrawingNotPrinted(const QString &why, QWidget *parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include "platform/texttools.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,27 +26,26 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
-#include <QStyleFactory>
-#include <QResizeEvent>
-#include <QScrollBar>
 #include <QTabBar>
-#include <QTimer>
-#include <QAbstractTextDocumentLayout>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
-#include <QTabWidget>
 #include <QTextEdit>
-#include <QValidator>
+#include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace zerv {
@@ -116,8 +116,7 @@ QFont EnhancedButton::captionFont() const
 {
     QFont shown = font();
     const QRect room = captionRoom();
-    if (text().isEmpty() || room.width() <= 0 || room.height() <= 0 || shown.pointSizeF() <= 0
-        || captionFitsOnOneLine())
+    if (text().isEmpty() || room.width() <= 0 || room.height() <= 0 || shown.pointSizeF() <= 0 || captionFitsOnOneLine())
         return shown;
     // Lines first at the button's own size, then smaller sizes, half a point at a time.
     while (!captionFits(shown, room, text()) && shown.pointSizeF() > kSmallestCaption)
@@ -181,7 +180,9 @@ class ParagraphDirection : public QObject
 {
 public:
     explicit ParagraphDirection(QPlainTextEdit *box)
-        : QObject(box), m_box(box), m_viewport(box->viewport())
+        : QObject(box)
+        , m_box(box)
+        , m_viewport(box->viewport())
     {
         readInTextDirection();
         box->installEventFilter(this);
@@ -634,7 +635,9 @@ class CharacterLimit : public QValidator
 {
 public:
     CharacterLimit(QLineEdit *box, int limit, bool trimmed)
-        : QValidator(box), m_limit(limit), m_trimmed(trimmed)
+        : QValidator(box)
+        , m_limit(limit)
+        , m_trimmed(trimmed)
     {
     }
 
@@ -948,8 +951,9 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize && static_cast<QResizeEvent *>(event)->size().width()
-                                                    != static_cast<QResizeEvent *>(event)->oldSize().width())
+        if (event->type() == QEvent::Resize
+            && static_cast<QResizeEvent *>(event)->size().width()
+                   != static_cast<QResizeEvent *>(event)->oldSize().width())
             fit();
         return false;
     }
@@ -1028,7 +1032,10 @@ namespace {
 class RowsByKeys : public QObject
 {
 public:
-    RowsByKeys(QAbstractItemView *view, RowTaking taking) : QObject(view), m_view(view), m_taking(taking)
+    RowsByKeys(QAbstractItemView *view, RowTaking taking)
+        : QObject(view)
+        , m_view(view)
+        , m_taking(taking)
     {
         view->installEventFilter(this);
     }
@@ -1081,7 +1088,9 @@ namespace {
 class WidestRowSizer : public QObject
 {
 public:
-    explicit WidestRowSizer(QComboBox *box) : QObject(box), m_box(box)
+    explicit WidestRowSizer(QComboBox *box)
+        : QObject(box)
+        , m_box(box)
     {
         setObjectName(QStringLiteral("widestRowSizer"));
         QAbstractItemModel *model = box->model();

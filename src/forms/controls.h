@@ -8,8 +8,8 @@
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QLocale>
 #include <QList>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
@@ -195,10 +195,10 @@ enum class ControlKind {
     CommandButton3D,
     CheckBox,
     Label,
-    TextBox,      // QLineEdit, QPlainTextEdit (MemoBox), QTextEdit
+    TextBox, // QLineEdit, QPlainTextEdit (MemoBox), QTextEdit
     ComboBox,
-    TabControl,   // QTabWidget
-    Grid,         // zerv::Grid
+    TabControl, // QTabWidget
+    Grid,       // zerv::Grid
     CurrencyBox,
     NumberBox,
     DateCombo,

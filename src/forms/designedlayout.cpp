@@ -79,9 +79,8 @@ QList<int> DesignedLayout::dropsBelow(int pageTop) const
         return drops;
     QList<int> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return m_entries.at(a).place.top() < m_entries.at(b).place.top();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return m_entries.at(a).place.top() < m_entries.at(b).place.top(); });
     for (qsizetype i = 0; i < order.size(); ++i) {
         const QRect place = m_entries.at(order.at(i)).place;
         int drop = qMax(0, pageTop - place.top());

@@ -32,7 +32,11 @@ class ExpandOnDoubleClick : public QObject
 {
 public:
     ExpandOnDoubleClick(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title, bool waits)
-        : QObject(box), m_box(box), m_isEditing(std::move(isEditing)), m_title(std::move(title)), m_waits(waits)
+        : QObject(box)
+        , m_box(box)
+        , m_isEditing(std::move(isEditing))
+        , m_title(std::move(title))
+        , m_waits(waits)
     {
     }
 
@@ -99,8 +103,8 @@ frmExpandText::frmExpandText(QWidget *parent)
 
     connect(cmdQuit, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdLocate, &QPushButton::clicked, this, &frmExpandText::printText);
-    for (QWidget *w : {static_cast<QWidget *>(txtSentText), static_cast<QWidget *>(cmdLocate),
-                       static_cast<QWidget *>(cmdQuit)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtSentText), static_cast<QWidget *>(cmdLocate), static_cast<QWidget *>(cmdQuit)})
         w->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmExpandText::focusWindowChanged);
 }
@@ -116,10 +120,13 @@ void frmExpandText::focusWindowChanged(QWindow *window)
             return; // the editor itself, or one of its dialogs (spelling, print, messages)
     }
     // Closed once the activation is over, as if by Quit.
-    QMetaObject::invokeMethod(this, [this] {
-        if (!m_closed)
-            accept();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_closed)
+                accept();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmExpandText::SetData(bool boolEditState, QWidget *SentText, const std::optional<QString> &strTextTitle)

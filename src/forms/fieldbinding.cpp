@@ -11,8 +11,8 @@
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
-#include "platform/tabledef.h"
 #include "platform/recordhandle.h"
+#include "platform/tabledef.h"
 #include "platform/texttools.h"
 
 #include <QAbstractButton>
@@ -126,10 +126,14 @@ ChangedBy changedBy(Database &db, const QString &table, qint64 rowId, const Reco
     switch (who) {
     case ChangedBy::ThisCopy:
         throw DbError(QStringLiteral("This record has been changed in another window of this program since it "
-                                     "was shown, ") + rest, DbError::Conflict);
+                                     "was shown, ")
+                          + rest,
+                      DbError::Conflict);
     case ChangedBy::Either:
         throw DbError(QStringLiteral("This record has been changed since it was shown, in another window of this "
-                                     "program or by another user, ") + rest, DbError::Conflict);
+                                     "program or by another user, ")
+                          + rest,
+                      DbError::Conflict);
     case ChangedBy::OtherCopy:
         break;
     }
@@ -149,8 +153,9 @@ std::optional<QVariantList> storedFields(Database &db, const QString &table, qin
     QStringList columns;
     for (const QString &f : fields)
         columns.append(quoted(f));
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(columns.join(QLatin1Char(',')), quoted(table)), {rowId});
+    const QList<QVariantList> rows = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?")
+                                                 .arg(columns.join(QLatin1Char(',')), quoted(table)),
+                                             {rowId});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -377,8 +382,9 @@ void FieldBindings::show(const RecordValues &row)
             switch (controlKind(b.control)) {
             case ControlKind::TextBox:
             case ControlKind::ComboBox:
-                setControlText(b.control, b.shownNull ? b.placeholder
-                                                      : (b.trimShown ? trimSpaces(value.toString()) : value.toString()));
+                setControlText(b.control, b.shownNull
+                                              ? b.placeholder
+                                              : (b.trimShown ? trimSpaces(value.toString()) : value.toString()));
                 break;
             case ControlKind::CheckBox: {
                 // A yes/no field is checked for true (stored as -1 or 1); a number field for 1 only.
@@ -391,7 +397,8 @@ void FieldBindings::show(const RecordValues &row)
             case ControlKind::CurrencyBox:
             case ControlKind::NumberBox:
                 // A placeholder given to a number box is the number a Null shows as.
-                static_cast<QDoubleSpinBox *>(b.control)->setValue(b.shownNull ? b.placeholder.toDouble() : value.toDouble());
+                static_cast<QDoubleSpinBox *>(b.control)->setValue(b.shownNull ? b.placeholder.toDouble()
+                                                                               : value.toDouble());
                 break;
             case ControlKind::DateCombo:
                 // A Null date empties a box that may hold none, else leaves it as it is; saved

@@ -35,10 +35,7 @@ public:
     void insert(const QString &field, const QVariant &value) { m_values.insert(field.toLower(), value); }
     // The fields (lower case) that hold something else in the other row, or that only one holds.
     QStringList fieldsDiffering(const RecordValues &other) const;
-    bool operator==(const RecordValues &other) const
-    {
-        return m_rowId == other.m_rowId && m_values == other.m_values;
-    }
+    bool operator==(const RecordValues &other) const { return m_rowId == other.m_rowId && m_values == other.m_values; }
 
     // Where and when it was read: its table (empty when not read from a handle), this connection's
     // change counter and the file's data_version then.
@@ -127,7 +124,7 @@ struct FieldBindingDef
 {
     QString field;
     FieldRule rule = FieldRule::Trim;
-    int width = 0;  // CutTrim: the characters kept
+    int width = 0;    // CutTrim: the characters kept
     QVariant empty{}; // stored for a text box empty after trimming; unset: Null (AsIs: the text as it stands)
 };
 
@@ -171,8 +168,8 @@ struct FieldBinding
 {
     QWidget *control = nullptr;
     FieldBindingDef def;
-    QString placeholder;      // shown for a Null field (a number box: the number, 0 when empty)
-    bool trimShown = false;   // the text shown without blanks around it
+    QString placeholder;    // shown for a Null field (a number box: the number, 0 when empty)
+    bool trimShown = false; // the text shown without blanks around it
     CheckRule check = CheckRule::OnlyOne;
     // What the last show put into the box.
     bool shownNull = false;

@@ -24,8 +24,8 @@ std::function<void(frmLockWait *)> &windowObserver()
 
 } // namespace
 
-frmLockWait::frmLockWait(const QString &title, const QString &text, std::function<bool()> tryLock,
-                         bool readOnlyOffered, QWidget *parent)
+frmLockWait::frmLockWait(const QString &title, const QString &text, std::function<bool()> tryLock, bool readOnlyOffered,
+                         QWidget *parent)
     : QDialog(parent, closeOnlyWindowFlags(Qt::Dialog))
     , m_tryLock(std::move(tryLock))
 {

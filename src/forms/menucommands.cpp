@@ -121,7 +121,8 @@ class ModalEnd : public QObject
 {
 public:
     ModalEnd(QWidget *window, QEventLoop *loop)
-        : QObject(window), m_loop(loop)
+        : QObject(window)
+        , m_loop(loop)
     {
         window->installEventFilter(this);
     }
@@ -167,19 +168,17 @@ void openDetailWindowModal(const QString &formName, const QStringList &arguments
     }
 }
 
-void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText,
-                         MessageIcon icon)
+void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText, MessageIcon icon)
 {
-    WindowRegistry::setMenuCommand(
-        itemName, WindowRegistry::MenuKind::Window,
-        [=] {
-            try {
-                WindowRegistry::openWindow(formName);
-            } catch (const std::exception &) {
-                tellUser(QStringLiteral("Travonel"), faultText, icon);
-            }
-        },
-        {formName});
+    WindowRegistry::setMenuCommand(itemName, WindowRegistry::MenuKind::Window,
+                                   [=] {
+                                       try {
+                                           WindowRegistry::openWindow(formName);
+                                       } catch (const std::exception &) {
+                                           tellUser(QStringLiteral("Travonel"), faultText, icon);
+                                       }
+                                   },
+                                   {formName});
 }
 
 QWidget *activeChildWindow()

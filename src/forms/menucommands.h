@@ -61,8 +61,7 @@ bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString
 
 // Wires the item to the "open window" pattern for the form, with a box titled "Travonel" of its
 // own when the window fails to load.
-void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText,
-                         MessageIcon icon);
+void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText, MessageIcon icon);
 
 // The main window's active child window; nullptr when there is none.
 QWidget *activeChildWindow();

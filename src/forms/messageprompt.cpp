@@ -14,23 +14,43 @@ Prompt::Answer MessagePrompt::show(const QString &title, const QString &text, Bu
     }
     MessageIcon boxIcon = MessageIcon::Information;
     switch (icon) {
-    case Icon::None: boxIcon = MessageIcon::None; break;
-    case Icon::Information: boxIcon = MessageIcon::Information; break;
-    case Icon::Warning: boxIcon = MessageIcon::Warning; break;
-    case Icon::Critical: boxIcon = MessageIcon::Critical; break;
-    case Icon::Question: boxIcon = MessageIcon::Question; break;
+    case Icon::None:
+        boxIcon = MessageIcon::None;
+        break;
+    case Icon::Information:
+        boxIcon = MessageIcon::Information;
+        break;
+    case Icon::Warning:
+        boxIcon = MessageIcon::Warning;
+        break;
+    case Icon::Critical:
+        boxIcon = MessageIcon::Critical;
+        break;
+    case Icon::Question:
+        boxIcon = MessageIcon::Question;
+        break;
     }
     MessageButtons boxButtons = MessageButtons::Ok;
     switch (buttons) {
-    case Buttons::Ok: boxButtons = MessageButtons::Ok; break;
-    case Buttons::YesNo: boxButtons = MessageButtons::YesNo; break;
-    case Buttons::YesNoCancel: boxButtons = MessageButtons::YesNoCancel; break;
+    case Buttons::Ok:
+        boxButtons = MessageButtons::Ok;
+        break;
+    case Buttons::YesNo:
+        boxButtons = MessageButtons::YesNo;
+        break;
+    case Buttons::YesNoCancel:
+        boxButtons = MessageButtons::YesNoCancel;
+        break;
     }
     switch (messageBox(title, text, boxButtons, boxIcon)) {
-    case AnswerYes: return Answer::Yes;
-    case AnswerNo: return Answer::No;
-    case AnswerCancel: return Answer::Cancel;
-    default: return Answer::Ok;
+    case AnswerYes:
+        return Answer::Yes;
+    case AnswerNo:
+        return Answer::No;
+    case AnswerCancel:
+        return Answer::Cancel;
+    default:
+        return Answer::Ok;
     }
 }
 

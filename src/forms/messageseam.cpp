@@ -53,20 +53,20 @@ private:
 class BoxSeam : public MessageSeam
 {
 public:
-    int show(QWidget *parent, const QString &title, const QString &text,
-             MessageButtons buttons, MessageIcon icon) override
+    int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+             MessageIcon icon) override
     {
         return run(parent, title, text, buttons, icon, 0);
     }
-    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
-                  MessageIcon icon, int closeAfterMs) override
+    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons, MessageIcon icon,
+                  int closeAfterMs) override
     {
         return run(parent, title, text, buttons, icon, closeAfterMs);
     }
 
 private:
-    static int run(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
-                   MessageIcon icon, int closeAfterMs)
+    static int run(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons, MessageIcon icon,
+                   int closeAfterMs)
     {
         const bool yesNo = buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo;
         AnsweredBox box(parent ? parent : QApplication::activeWindow(), yesNo);
@@ -79,16 +79,32 @@ private:
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {
-        case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MessageIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
         }
         switch (buttons) {
-        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
         case MessageButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
@@ -104,10 +120,14 @@ private:
         if (closeAfterMs > 0)
             QTimer::singleShot(closeAfterMs, &box, [&box] { box.done(QMessageBox::Ok); });
         switch (box.exec()) {
-        case QMessageBox::Yes: return AnswerYes;
-        case QMessageBox::No: return AnswerNo;
-        case QMessageBox::Cancel: return AnswerCancel;
-        default: return AnswerOk;
+        case QMessageBox::Yes:
+            return AnswerYes;
+        case QMessageBox::No:
+            return AnswerNo;
+        case QMessageBox::Cancel:
+            return AnswerCancel;
+        default:
+            return AnswerOk;
         }
     }
 };
@@ -140,8 +160,7 @@ int messageBoxesShown()
     return boxesShown;
 }
 
-int messageBox(const QString &title, const QString &text, MessageButtons buttons,
-               MessageIcon icon, QWidget *parent)
+int messageBox(const QString &title, const QString &text, MessageButtons buttons, MessageIcon icon, QWidget *parent)
 {
     // A name set into the message reads whole, whichever way it runs.
     const auto show = [=, parent = QPointer<QWidget>(parent), text = isolatedByDirection(text)] {

@@ -23,14 +23,15 @@ class MessageSeam
 {
 public:
     virtual ~MessageSeam() = default;
-    virtual int show(QWidget *parent, const QString &title, const QString &text,
-                     MessageButtons buttons, MessageIcon icon) = 0;
+    virtual int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                     MessageIcon icon)
+        = 0;
     // A box that closes by itself after closeAfterMs milliseconds unless answered first (the timed
     // assistance notes). A seam that does not time its boxes shows it as an ordinary one.
-    virtual int showTimed(QWidget *parent, const QString &title, const QString &text,
-                          MessageButtons buttons, MessageIcon icon, int closeAfterMs)
+    virtual int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                          MessageIcon icon, int closeAfterMs)
     {
-        (void)closeAfterMs;
+        (void) closeAfterMs;
         return show(parent, title, text, buttons, icon);
     }
 
@@ -40,8 +41,7 @@ public:
 };
 
 // Shows a message box through the seam and returns the answer (AnswerOk, AnswerYes ...).
-int messageBox(const QString &title, const QString &text,
-               MessageButtons buttons = MessageButtons::Ok,
+int messageBox(const QString &title, const QString &text, MessageButtons buttons = MessageButtons::Ok,
                MessageIcon icon = MessageIcon::Information, QWidget *parent = nullptr);
 
 // How many boxes have been shown so far (a command can tell whether it said anything).

@@ -50,11 +50,11 @@ enum class ModuleId {
 struct ModuleInfo
 {
     ModuleId id;
-    const char *name;      // for messages and logs
-    const char *classId;   // the class the module is created by
-    const char *library;   // the file whose presence is tested; nullptr when none is tested
-    bool byName;           // addressed by member names rather than its default interface
-    QStringList members;   // the members the program uses, in the order of the module's interface
+    const char *name;    // for messages and logs
+    const char *classId; // the class the module is created by
+    const char *library; // the file whose presence is tested; nullptr when none is tested
+    bool byName;         // addressed by member names rather than its default interface
+    QStringList members; // the members the program uses, in the order of the module's interface
 };
 
 const ModuleInfo &moduleInfo(ModuleId id);

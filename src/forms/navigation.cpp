@@ -25,8 +25,10 @@ bool isDeleted(const RecordHandle &rs)
 
 void showButtons(QWidget *window, bool top, bool previous, bool next, bool bottom)
 {
-    const std::pair<const char *, bool> states[] = {
-        {"cmdTop", top}, {"cmdPrevious", previous}, {"cmdNext", next}, {"cmdBottom", bottom}};
+    const std::pair<const char *, bool> states[] = {{"cmdTop", top},
+                                                    {"cmdPrevious", previous},
+                                                    {"cmdNext", next},
+                                                    {"cmdBottom", bottom}};
     for (const auto &[name, visible] : states) {
         if (QWidget *button = window ? window->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr)
             button->setVisible(visible);

@@ -22,7 +22,8 @@ namespace zerv {
 OneTextWindow::OneTextWindow(const QString &tag, const QString &caption, const QList<QPair<QString, QString>> &names,
                              const QString &textName, const QString &textLabel, const QStringList &buttons,
                              QWidget *parent, const QString &quitCaption)
-    : RecordView(tag, parent), m_saveFailedText(Support::contactFault())
+    : RecordView(tag, parent)
+    , m_saveFailedText(Support::contactFault())
 {
     setFormTag(this, tag);
     setWindowTitle(caption);
@@ -96,7 +97,8 @@ void OneTextWindow::loadView()
     showBrowseButtons();
     if (!m_tableWords.isNull())
         SetTableStatus(QStringLiteral("Current Table: ") + m_tableWords);
-    InstallLongTextBox(m_text, [this] { return isEditing(); }, m_editorTitle, m_editorWaits);
+    InstallLongTextBox(
+        m_text, [this] { return isEditing(); }, m_editorTitle, m_editorWaits);
     readText();
     centreWindow(this);
 }

@@ -31,8 +31,8 @@ protected:
 
     QTabWidget *tabWidget() const { return m_tabs; }
     // A list on a tab of its own; `printEmpty` false leaves an empty list unprinted.
-    Grid *addList(const QString &name, const QString &tabCaption, const QString &printTitle,
-                  const QStringList &columns, const QList<int> &widths = {}, bool printEmpty = true);
+    Grid *addList(const QString &name, const QString &tabCaption, const QString &printTitle, const QStringList &columns,
+                  const QList<int> &widths = {}, bool printEmpty = true);
     // Hands the cell's trimmed text to `open`; false for the heading, a blank cell or no row.
     bool openCell(Grid *grid, int row, int column, const std::function<void(const QString &)> &open);
     // A click (or double click) on a cell opens it so.

@@ -84,8 +84,8 @@ void ShowDeptPopup(const QString &key, QWidget *window)
 {
     RecordHandle &departments = session().rsDepartments;
     if (departments.recordCount() <= 0) {
-        popupMessage("Please save the process model to the database before interrogating it!",
-                     MessageIcon::Information, window);
+        popupMessage("Please save the process model to the database before interrogating it!", MessageIcon::Information,
+                     window);
         return;
     }
     if (!seekKey(departments, "title", key)) {

@@ -48,11 +48,12 @@ QString GetPerspectiveKeyWord(const QVariant &quadrant)
     const QString q = trimSpaces(quadrant.toString());
     Database &db = *session().dbModel;
     for (const char *field : {"tnname", "quadrant_name"}) {
-        const QVariant word = db.scalar(
-            QStringLiteral("SELECT tnname FROM zervquads WHERE trim(%1) = ? COLLATE NOCASE AND tnname IS NOT NULL "
-                           "ORDER BY _rowid_ LIMIT 1")
-                .arg(QLatin1String(field)),
-            {q});
+        const QVariant word
+            = db.scalar(QStringLiteral(
+                            "SELECT tnname FROM zervquads WHERE trim(%1) = ? COLLATE NOCASE AND tnname IS NOT NULL "
+                            "ORDER BY _rowid_ LIMIT 1")
+                            .arg(QLatin1String(field)),
+                        {q});
         if (word.isValid() && !word.isNull())
             return trimSpaces(word.toString());
     }

@@ -53,7 +53,9 @@ void openDocuments(const QVariant &title, const QString &recordKind, const QStri
     if (isAbsent(title))
         return;
     if (runModuleCommand(ModuleId::DocumentLibrary,
-                         {{"DataPath", dataPath()}, {"RecordKind", recordKind}, {"RecordName", trimSpaces(title.toString())}},
+                         {{"DataPath", dataPath()},
+                          {"RecordKind", recordKind},
+                          {"RecordName", trimSpaces(title.toString())}},
                          "ShowDocuments", parent)
         == ModuleRun::Failed)
         ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
@@ -63,8 +65,8 @@ void openImages(const QVariant &title, QWidget *parent)
 {
     if (isAbsent(title))
         return;
-    if (runModuleCommand(ModuleId::ImageLibrary, {{"DataPath", dataPath()}, {"SubjectName", trimSpaces(title.toString())}},
-                         "ShowImages", parent)
+    if (runModuleCommand(ModuleId::ImageLibrary,
+                         {{"DataPath", dataPath()}, {"SubjectName", trimSpaces(title.toString())}}, "ShowImages", parent)
         == ModuleRun::Failed)
         ShowMessage(kAppKey, kAppTitle, Support::reportFault(), StyleInformation, parent);
 }

@@ -13,9 +13,9 @@
 #include "platform/focusframe.h"
 #include "platform/readerkeys.h"
 #include "platform/storedtext.h"
-#include "platform/titlebarhints.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "platform/titlebarhints.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,31 +63,40 @@ constexpr unsigned NDL = Named | NotDot | Live;
 
 const KindDef kKinds[] = {
     {"departments", &ModelHandles::rsDepartments, "title", "dept_title", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
-    {"document", &ModelHandles::rsDocumentList, "documentname", "DocumentName", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
+    {"document", &ModelHandles::rsDocumentList, "documentname", "DocumentName", NDL, 1, After::SeekKeyElseFirst,
+     Walk::Plain},
     {"isit", &ModelHandles::rsISIT, "title", "Title", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
     {"kpis", &ModelHandles::rsKPIs, "name", "Name", NDL, 1, After::SeekKey, Walk::Kpis},
     {"kpis2", &ModelHandles::rsKPIs, "name", "Name", NDL, 1, After::SeekKey, Walk::Plain},
-    {"objectivetype", &ModelHandles::rsObjectiveType, "objectivetype", "objectivetype", Named, 1, After::SeekKey, Walk::Plain},
+    {"objectivetype", &ModelHandles::rsObjectiveType, "objectivetype", "objectivetype", Named, 1, After::SeekKey,
+     Walk::Plain},
     {"org_layer", &ModelHandles::rsOrgLayers, "layer_title", "layer_title", Named, 1, After::SeekKey, Walk::Plain},
     {"Member", &ModelHandles::rsMember, "surname_forename", "surname", NDL, 1, After::SeekKey, Walk::Member},
     {"resources", &ModelHandles::rsResources, "description", "res_desc", Named | Live, 1, After::SeekKey, Walk::Plain},
     {"resources2", &ModelHandles::rsDeptResource, "dept_title", "res_desc", 0, 1, After::First, Walk::Resources2},
     {"res_type", &ModelHandles::rsResType, "res_type", "res_type", Named, 1, After::SeekKey, Walk::Plain},
     {"technique", &ModelHandles::rsTechniques, "technique", "technique", Named, 1, After::SeekKey, Walk::Plain},
-    {"supplier", &ModelHandles::rsDepartments, "title", "dept_title", NDL | Supplier, 1, After::SeekKeyElseFirst, Walk::Plain},
+    {"supplier", &ModelHandles::rsDepartments, "title", "dept_title", NDL | Supplier, 1, After::SeekKeyElseFirst,
+     Walk::Plain},
     {"series", &ModelHandles::rsSeries, "series_name", "series_name", Named, 1, After::SeekKey, Walk::Plain},
     {"Store", &ModelHandles::rsStore, "storetitle", "storetitle", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
     {"objective", &ModelHandles::rsObjectives, "objective_name", "objective_name", NDL, 1, After::SeekKey, Walk::Plain},
     {"process", &ModelHandles::rsProcess, "process_name", "process_name", NDL, 1, After::First, Walk::Plain},
-    {"process2", &ModelHandles::rsProcess, "process_name", "process_name", NotDot | Live, 1, After::First, Walk::Process2},
+    {"process2", &ModelHandles::rsProcess, "process_name", "process_name", NotDot | Live, 1, After::First,
+     Walk::Process2},
     {"process3", &ModelHandles::rsProcess, "process_name", "process_name", NDL, 1, After::First, Walk::Plain},
     {"process_type", &ModelHandles::rsProcessType, "process_type", "process_type", Named, 1, After::First, Walk::Plain},
-    {"stakeholder", &ModelHandles::rsStakeholder, "stakeholder_name", "stakeholder_name", Named | Live, 1, After::First, Walk::Plain},
+    {"stakeholder", &ModelHandles::rsStakeholder, "stakeholder_name", "stakeholder_name", Named | Live, 1, After::First,
+     Walk::Plain},
     {"customer", &ModelHandles::rsCustomer, "customer", "customer", Named | Live, 1, After::SeekKey, Walk::Plain},
-    {"committee", &ModelHandles::rsCommittee, "committee_title", "committee_title", Named | NotQuestion | Live, 1, After::SeekKey, Walk::Plain},
-    {"Analysis", &ModelHandles::rsAnalysisGroup, "analysisgroup", "AnalysisGroup", Named | NotQuestion, 1, After::SeekKey, Walk::Plain},
-    {"committeeroles", &ModelHandles::rsCommitteeRole, "role", "Role", Named | NotQuestion, 2, After::SeekKey, Walk::Plain},
-    {"Budget", &ModelHandles::rsBudgetCode, "budgetcodetitle", "budgetcodetitle", Named | NotQuestion, 2, After::SeekKey, Walk::Plain},
+    {"committee", &ModelHandles::rsCommittee, "committee_title", "committee_title", Named | NotQuestion | Live, 1,
+     After::SeekKey, Walk::Plain},
+    {"Analysis", &ModelHandles::rsAnalysisGroup, "analysisgroup", "AnalysisGroup", Named | NotQuestion, 1,
+     After::SeekKey, Walk::Plain},
+    {"committeeroles", &ModelHandles::rsCommitteeRole, "role", "Role", Named | NotQuestion, 2, After::SeekKey,
+     Walk::Plain},
+    {"Budget", &ModelHandles::rsBudgetCode, "budgetcodetitle", "budgetcodetitle", Named | NotQuestion, 2,
+     After::SeekKey, Walk::Plain},
 };
 
 const KindDef *findKind(const QString &kind)
@@ -112,9 +121,8 @@ bool holdsRows(const RecordHandle &h, int rows)
     Database *db = h.isOpen() ? h.database() : nullptr;
     if (!db)
         throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-    return db->scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
-                          .arg(quoted(h.tableName()))
-                          .arg(rows))
+    return db->scalar(
+                 QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(quoted(h.tableName())).arg(rows))
                .toInt()
            >= rows;
 }
@@ -139,7 +147,8 @@ QVariantList indexKeys(const RecordHandle &h, const QString &indexName)
 class HandlePlace
 {
 public:
-    explicit HandlePlace(RecordHandle &h) : m_handle(h)
+    explicit HandlePlace(RecordHandle &h)
+        : m_handle(h)
     {
         m_index = h.index();
         m_onRow = h.hasCurrentRow();
@@ -167,10 +176,11 @@ QStringList perspectiveTexts(const RecordHandle &h, const QString &keyWord)
     QStringList texts{keyWord};
     if (keyWord.isEmpty() || !h.database())
         return texts;
-    for (const QVariantList &row : h.database()->rows(
-             QStringLiteral("SELECT trim(quadrant_name) FROM zervquads WHERE trim(tnname) = ? COLLATE NOCASE "
-                            "AND quadrant_name IS NOT NULL"),
-             {keyWord}))
+    for (const QVariantList &row :
+         h.database()->rows(QStringLiteral(
+                                "SELECT trim(quadrant_name) FROM zervquads WHERE trim(tnname) = ? COLLATE NOCASE "
+                                "AND quadrant_name IS NOT NULL"),
+                            {keyWord}))
         texts.append(row.at(0).toString());
     return texts;
 }
@@ -208,7 +218,8 @@ QSet<qint64> rowsNotLive(Database &db, const QString &table)
     const QString state = quoted(QStringLiteral("recstate"));
     // Each part a search of the state's index: most rows are live.
     const QString select = QStringLiteral("SELECT _rowid_ FROM %1 WHERE ").arg(quoted(table));
-    RawQuery q(db, select + state + QStringLiteral(" IS NULL UNION ALL ") + select + keyRange(state, QStringLiteral("?1"))
+    RawQuery q(db, select + state + QStringLiteral(" IS NULL UNION ALL ") + select
+                       + keyRange(state, QStringLiteral("?1"))
                        + QStringLiteral(" AND trim(%1) = ?1 UNION ALL ").arg(state) + select + blankFirstRange(state)
                        + QStringLiteral(" AND trim(%1) = ?1").arg(state));
     q.bindUtf8(1, "D");
@@ -220,8 +231,7 @@ QSet<qint64> rowsNotLive(Database &db, const QString &table)
 // The common list: the rows named by the index's one field, live ones only or all. Read off the
 // index alone (the field and the row key), the rows that are not live found apart through the
 // state's index; each entry's key is its text.
-bool listNamedRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, unsigned admit,
-                   bool &oneLineEach)
+bool listNamedRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, unsigned admit, bool &oneLineEach)
 {
     const TableDef *table = h.table();
     const IndexDef *index = table ? table->index(QString::fromLatin1(def.index)) : nullptr;
@@ -234,7 +244,8 @@ bool listNamedRows(PickerEntries &entries, const RecordHandle &h, const KindDef 
     const QSet<qint64> notLive = admit & Live ? rowsNotLive(*db, table->name) : QSet<qint64>();
     RawQuery q(*db, QStringLiteral("SELECT _rowid_, %1 FROM %2 ORDER BY %3")
                         .arg(quoted(field->name), quoted(table->name), h.walkOrder(QString::fromLatin1(def.index))));
-    entries.reserve(entries.size() + db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table->name))).toLongLong());
+    entries.reserve(entries.size()
+                    + db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table->name))).toLongLong());
     while (q.step()) {
         const bool text = q.isText(1);
         if (!text && q.isNull(1))
@@ -260,8 +271,7 @@ bool listNamedRows(PickerEntries &entries, const RecordHandle &h, const KindDef 
 // list shows, admits a row by and chooses it by. The handle is not moved. Tests on the stored text
 // as the handle's values would be tested: a field with no value fails every test, texts compare
 // exactly.
-void listRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, const QString &key,
-              bool &oneLineEach)
+void listRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, const QString &key, bool &oneLineEach)
 {
     const TableDef *table = h.table();
     const IndexDef *index = table ? table->index(QString::fromLatin1(def.index)) : nullptr;
@@ -476,8 +486,8 @@ void RecordPicker::FillRecordList()
         RecordHandle &h = m_handles.*(def->handle);
         if (!holdsRows(h, def->rowsNeeded))
             return;
-        walkAndRestore(h, [&] { listRows(m_entries, h, *def, m_key, m_oneLineEach); },
-                       [&] { leaveAsKindSays(h, *def, m_key); });
+        walkAndRestore(
+            h, [&] { listRows(m_entries, h, *def, m_key, m_oneLineEach); }, [&] { leaveAsKindSays(h, *def, m_key); });
     } catch (const DbError &) {
         // A failing handle ends the fill quietly; the window opens with what was listed.
     }
@@ -655,9 +665,7 @@ void frmRecordSelect::makeChoice(int row, bool byEnter)
             reject();
     } catch (const DbError &) {
         setDefaultMousePointer();
-        ShowMessage(kAppKey, kAppTitle,
-                    Support::contactFault(),
-                    StyleInformation, this);
+        ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, this);
         if (byEnter)
             reject();
     }

@@ -174,7 +174,8 @@ void RecordView::closeEvent(QCloseEvent *event)
 {
     // Whatever closes it, typed work is asked about first; Cancel keeps the view and the text.
     if (m_editing && !leaveQuestion().isEmpty()
-        && !askBeforeClosing(this, [this] { return saveView(); }, [] {}, leaveQuestion())) {
+        && !askBeforeClosing(
+            this, [this] { return saveView(); }, [] {}, leaveQuestion())) {
         event->ignore();
         return;
     }

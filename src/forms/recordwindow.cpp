@@ -36,8 +36,7 @@ namespace {
 
 // Thrown by addedRowOf(): the save ends without a write, the window adding still.
 struct AddRefused
-{
-};
+{};
 
 } // namespace
 
@@ -214,7 +213,8 @@ bool RecordWindow::seekShownRecord()
 
 DbError RecordWindow::shownRecordLost() const
 {
-    return m_seekBusy ? DbError(modelBusyText(m_rs.database() ? m_rs.database()->path() : QString()), DbError::Busy) : DbError(kRemoved, DbError::NoCurrentRow);
+    return m_seekBusy ? DbError(modelBusyText(m_rs.database() ? m_rs.database()->path() : QString()), DbError::Busy)
+                      : DbError(kRemoved, DbError::NoCurrentRow);
 }
 
 bool RecordWindow::editAllowed() const
@@ -547,7 +547,9 @@ void RecordWindow::closeWindow()
 void RecordWindow::closeEvent(QCloseEvent *event)
 {
     // Whatever closes it, typed work is asked about first; Cancel keeps the window and the text.
-    if (isEditing() && !askBeforeClosing(this, [this] { return saveRecord(); }, [this] { cancelEdit(); }, kSaveAmended)) {
+    if (isEditing()
+        && !askBeforeClosing(
+            this, [this] { return saveRecord(); }, [this] { cancelEdit(); }, kSaveAmended)) {
         event->ignore();
         return;
     }
@@ -594,7 +596,7 @@ void RecordWindow::wireButtons()
         return;
     m_wired = true;
     const std::pair<const char *, void (RecordWindow::*)()> voidCommands[] = {
-        {"cmdCancel", &RecordWindow::cancelByUser},  {"cmdTop", &RecordWindow::moveFirst},
+        {"cmdCancel", &RecordWindow::cancelByUser},   {"cmdTop", &RecordWindow::moveFirst},
         {"cmdPrevious", &RecordWindow::movePrevious}, {"cmdNext", &RecordWindow::moveNext},
         {"cmdBottom", &RecordWindow::moveLast},       {"cmdQuit", &RecordWindow::closeWindow},
         {"cmdEscape", &RecordWindow::closeWindow},    {"cmdLocate", &RecordWindow::locateRecord},
@@ -615,9 +617,8 @@ void RecordWindow::wireButtons()
     };
     for (const auto &[name, command] : boolCommands) {
         if (QAbstractButton *b = button(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, [this, command = command] {
-                runTrapped([this, command] { (this->*command)(); });
-            });
+            connect(b, &QAbstractButton::clicked, this,
+                    [this, command = command] { runTrapped([this, command] { (this->*command)(); }); });
     }
 }
 
@@ -649,11 +650,10 @@ QString RecordWindow::unexpectedErrorMessage() const
 QString RecordWindow::standardCaption(const QString &name)
 {
     static const QHash<QString, QString> captions = {
-        {"cmdAdd", "&Add"},         {"cmdEdit", "&Edit"},     {"cmdSave", "&Save"},
-        {"cmdCancel", "&Cancel"},   {"cmdDelete", "&Delete"}, {"cmdTop", "&Top"},
-        {"cmdPrevious", "&Previous"}, {"cmdNext", "&Next"},   {"cmdBottom", "&Bottom"},
-        {"cmdLocate", "&Locate"},   {"cmdQuit", "Close"},     {"cmdReport", "&Report"},
-        {"cmdPrint", "&Print"},     {"cmdEMail", "Mail"},     {"cmdDocument", "Docs"},
+        {"cmdAdd", "&Add"},       {"cmdEdit", "&Edit"},     {"cmdSave", "&Save"},         {"cmdCancel", "&Cancel"},
+        {"cmdDelete", "&Delete"}, {"cmdTop", "&Top"},       {"cmdPrevious", "&Previous"}, {"cmdNext", "&Next"},
+        {"cmdBottom", "&Bottom"}, {"cmdLocate", "&Locate"}, {"cmdQuit", "Close"},         {"cmdReport", "&Report"},
+        {"cmdPrint", "&Print"},   {"cmdEMail", "Mail"},     {"cmdDocument", "Docs"},
     };
     const auto it = captions.constFind(name);
     if (it != captions.constEnd())

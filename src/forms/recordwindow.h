@@ -117,8 +117,8 @@
 #include <optional>
 #include <utility>
 
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -289,14 +289,26 @@ protected:
     virtual void beginEdit() {}
     // Cancel was chosen while adding or editing; the typed values are still in the boxes.
     virtual void editCancelled() {}
-    virtual bool validateRecord(bool adding) { Q_UNUSED(adding); return true; }
+    virtual bool validateRecord(bool adding)
+    {
+        Q_UNUSED(adding);
+        return true;
+    }
     // Writes the record inside the save's transaction and returns its row. Default: AddNew or Edit
     // on the handle, recstate "A" or "E", writeRecord, Update. A window over a store saves through
     // the store here instead; the base then writes nothing more.
     virtual qint64 storeRecord(bool adding);
     // The handle is in AddNew/Edit; default: the bound fields.
-    virtual void writeRecord(bool adding) { Q_UNUSED(adding); writeBoundFields(); }
-    virtual void afterWrite(bool adding, qint64 rowId) { Q_UNUSED(adding); Q_UNUSED(rowId); }
+    virtual void writeRecord(bool adding)
+    {
+        Q_UNUSED(adding);
+        writeBoundFields();
+    }
+    virtual void afterWrite(bool adding, qint64 rowId)
+    {
+        Q_UNUSED(adding);
+        Q_UNUSED(rowId);
+    }
     virtual void removeRecord();
     // A delete that asks its own question and keeps its own transaction (a purge cascade) runs here
     // and returns true; the base then neither asks nor removes, and shows the first record after it.

@@ -27,7 +27,8 @@ bool tableHoldsRows(RecordHandle &handle)
 }
 
 ReportOptionsWindow::ReportOptionsWindow(const Setup &setup, QWidget *parent)
-    : QWidget(parent), m_setup(setup)
+    : QWidget(parent)
+    , m_setup(setup)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(setup.tag);

@@ -19,7 +19,7 @@ namespace zerv {
 // One box of a report-options window: the section of the catalogue report it asks for.
 struct ReportBox
 {
-    QString name;    // chkHeader ...
+    QString name; // chkHeader ...
     QString caption;
     QString group;   // the catalogue report's group
     QString section; // the group's section
@@ -51,12 +51,12 @@ public:
         QList<QStringList> columns; // box names by column, top to bottom; empty: one column in run order
         QString titleLabel;         // a heading over the boxes (and the title box, if any)
         QString titleLabelName = QStringLiteral("Label1");
-        QString titleBox;           // the subject's title box under the heading
-        bool exclusive = false;     // ticking or clearing a box clears every other box
+        QString titleBox;       // the subject's title box under the heading
+        bool exclusive = false; // ticking or clearing a box clears every other box
         bool allRecords = false;
-        std::function<bool()> hasRows;     // the subject table holds rows; nothing prints otherwise
+        std::function<bool()> hasRows;    // the subject table holds rows; nothing prints otherwise
         std::function<QString()> subject; // without a title box: the subject handed over
-        QSize sizeTwips;                   // designed size in twips; empty: as laid out
+        QSize sizeTwips;                  // designed size in twips; empty: as laid out
     };
 
     explicit ReportOptionsWindow(const Setup &setup, QWidget *parent = nullptr);

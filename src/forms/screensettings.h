@@ -9,8 +9,14 @@ namespace zerv {
 
 // Window sizes and stored positions are in twips; the screen works in pixels.
 inline constexpr int kTwipsPerPixel = 15;
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+inline int pixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+inline int twipsToPixels(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
 inline QRect twipsToPixels(const QRect &twips)
 {
     return QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),

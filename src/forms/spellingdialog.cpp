@@ -26,16 +26,15 @@ namespace {
 
 void reportUnexpectedError(QWidget *parent)
 {
-    ShowMessage(kAppKey, kAppTitle,
-                Support::contactFault(),
-                StyleInformation, parent);
+    ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, parent);
 }
 
 class SpellKeyFilter : public QObject
 {
 public:
     SpellKeyFilter(QWidget *box, std::function<bool()> isEditing)
-        : QObject(box), m_isEditing(std::move(isEditing))
+        : QObject(box)
+        , m_isEditing(std::move(isEditing))
     {
     }
 
@@ -59,7 +58,8 @@ class SpellHighlighter : public QSyntaxHighlighter
 {
 public:
     SpellHighlighter(QTextDocument *document, const SpellChecker &checker)
-        : QSyntaxHighlighter(document), m_checker(checker)
+        : QSyntaxHighlighter(document)
+        , m_checker(checker)
     {
         m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
         m_format.setUnderlineColor(Qt::red);
@@ -82,7 +82,9 @@ private:
 } // namespace
 
 SpellingDialog::SpellingDialog(QWidget *textBox, const SpellChecker &checker, QWidget *parent)
-    : QDialog(parent), m_box(textBox), m_session(checker, textBoxText(textBox))
+    : QDialog(parent)
+    , m_box(textBox)
+    , m_session(checker, textBoxText(textBox))
 {
     setWindowTitle(tr("Spelling"));
     setModal(true);

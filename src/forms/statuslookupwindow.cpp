@@ -29,7 +29,8 @@ StatusLookupWindow::StatusLookupWindow(RecordHandle &rs, const QString &formName
     txtDesc = makeMemo(QStringLiteral("txtDesc"));
     grdStatus = new Grid(columns);
     grdStatus->setObjectName(QStringLiteral("grdStatus"));
-    bindField(txtStatus2, FieldBindingDef{QStringLiteral("Status"), FieldRule::CutTrim, statusWidth}, QStringLiteral("?"));
+    bindField(txtStatus2, FieldBindingDef{QStringLiteral("Status"), FieldRule::CutTrim, statusWidth},
+              QStringLiteral("?"));
     bindField(txtDesc, FieldBindingDef{QStringLiteral("Desc"), FieldRule::Trim}, QStringLiteral("?"));
 
     tabStatus = new QTabWidget;
@@ -65,8 +66,7 @@ StatusLookupWindow::StatusLookupWindow(RecordHandle &rs, const QString &formName
     });
 }
 
-void StatusLookupWindow::placeAsDesigned(const QList<std::pair<QString, QRect>> &places, int widthTwips,
-                                         int heightTwips)
+void StatusLookupWindow::placeAsDesigned(const QList<std::pair<QString, QRect>> &places, int widthTwips, int heightTwips)
 {
     // The widgets stay; only the layout that placed them goes.
     delete layout();
@@ -83,9 +83,12 @@ QString StatusLookupWindow::saveFailedMessage(const DbError &error) const
     // Another user's change or removal is no fault: it is said as it is, as every record window says it.
     if (error.kind() == DbError::Conflict || error.kind() == DbError::NoCurrentRow)
         return error.message();
-    const QString text = state() == State::Add
-                             ? QStringLiteral("There was an error adding Process Status!  If fault persists please contact your Help Desk!")
-                             : QStringLiteral("There was an error saving edited data!  If fault persists please contact your Help Desk!");
+    const QString text
+        = state() == State::Add
+              ? QStringLiteral(
+                  "There was an error adding Process Status!  If fault persists please contact your Help Desk!")
+              : QStringLiteral(
+                  "There was an error saving edited data!  If fault persists please contact your Help Desk!");
     // Why, where the model says, below the window's own words.
     return error.message().isEmpty() ? text : text + QStringLiteral("\n\n") + error.message();
 }
@@ -97,7 +100,8 @@ QString StatusLookupWindow::deleteFailedMessage(const DbError &error) const
 
 QString StatusLookupWindow::displayFailedMessage() const
 {
-    return QStringLiteral("There was an error in function DisplayRecord!  If fault persists please contact your help Desk!");
+    return QStringLiteral(
+        "There was an error in function DisplayRecord!  If fault persists please contact your help Desk!");
 }
 
 QString StatusLookupWindow::cancelFailedMessage() const
@@ -181,7 +185,8 @@ void StatusLookupWindow::beginEdit()
 
 QString StatusLookupWindow::deletePrompt() const
 {
-    return QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtStatus2->text()) + QStringLiteral(" data?");
+    return QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtStatus2->text())
+           + QStringLiteral(" data?");
 }
 
 } // namespace zerv

@@ -39,30 +39,43 @@ QString GetSpecialFolderPath(QWidget *window, int folderId)
 {
     Q_UNUSED(window);
     switch (folderId) {
-    case FolderDesktop: return standardFolder(QStandardPaths::DesktopLocation);
+    case FolderDesktop:
+        return standardFolder(QStandardPaths::DesktopLocation);
     case FolderPrograms:
     case FolderStartMenu:
         return standardFolder(QStandardPaths::ApplicationsLocation);
-    case FolderPersonal: return standardFolder(QStandardPaths::DocumentsLocation);
+    case FolderPersonal:
+        return standardFolder(QStandardPaths::DocumentsLocation);
     case FolderFavorites:
     case FolderRecent:
     case FolderProgramFiles:
         return {};
-    case FolderStartup: return QDir::toNativeSeparators(QDir::homePath() + "/.config/autostart");
-    case FolderMusic: return standardFolder(QStandardPaths::MusicLocation);
-    case FolderVideo: return standardFolder(QStandardPaths::MoviesLocation);
-    case FolderFonts: return standardFolder(QStandardPaths::FontsLocation);
-    case FolderTemplates: return standardFolder(QStandardPaths::TemplatesLocation);
-    case FolderAppData: return standardFolder(QStandardPaths::GenericConfigLocation);
-    case FolderLocalAppData: return standardFolder(QStandardPaths::GenericDataLocation);
-    case FolderInternetCache: return standardFolder(QStandardPaths::GenericCacheLocation);
+    case FolderStartup:
+        return QDir::toNativeSeparators(QDir::homePath() + "/.config/autostart");
+    case FolderMusic:
+        return standardFolder(QStandardPaths::MusicLocation);
+    case FolderVideo:
+        return standardFolder(QStandardPaths::MoviesLocation);
+    case FolderFonts:
+        return standardFolder(QStandardPaths::FontsLocation);
+    case FolderTemplates:
+        return standardFolder(QStandardPaths::TemplatesLocation);
+    case FolderAppData:
+        return standardFolder(QStandardPaths::GenericConfigLocation);
+    case FolderLocalAppData:
+        return standardFolder(QStandardPaths::GenericDataLocation);
+    case FolderInternetCache:
+        return standardFolder(QStandardPaths::GenericCacheLocation);
     case FolderCommonAppData: {
         const QStringList paths = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
         return paths.size() > 1 ? QDir::toNativeSeparators(paths.at(1)) : QString();
     }
-    case FolderPictures: return standardFolder(QStandardPaths::PicturesLocation);
-    case FolderProfile: return QDir::toNativeSeparators(QDir::homePath());
-    default: return {};
+    case FolderPictures:
+        return standardFolder(QStandardPaths::PicturesLocation);
+    case FolderProfile:
+        return QDir::toNativeSeparators(QDir::homePath());
+    default:
+        return {};
     }
 }
 

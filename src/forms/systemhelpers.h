@@ -16,7 +16,7 @@ namespace zerv {
 enum SpecialFolder {
     FolderDesktop = 0x0000,
     FolderPrograms = 0x0002,
-    FolderPersonal = 0x0005,       // the user's documents
+    FolderPersonal = 0x0005, // the user's documents
     FolderFavorites = 0x0006,
     FolderStartup = 0x0007,
     FolderRecent = 0x0008,

@@ -19,8 +19,7 @@ namespace zerv {
 
 namespace {
 
-const QStringList kTranslationIndexes = {"translation", "translation2", "translation3", "translation4",
-                                         "translation5"};
+const QStringList kTranslationIndexes = {"translation", "translation2", "translation3", "translation4", "translation5"};
 
 // A translation column's value: null and "." mean "none"; otherwise the trimmed text.
 bool translationOf(RecordHandle &rs, const QString &column, QString *result)

@@ -256,7 +256,8 @@ QString TypedNumberBox::refusalText(const Reading &reading) const
     const QString group = u'"' + in.groupSeparator() + u'"' + (latin ? QStringLiteral(" (or \",\")") : QString());
     const QString symbol = prefix().trimmed();
     const QString type = QStringLiteral("type digits%1, with at most one %2 and %3 %4.")
-                             .arg(symbol.isEmpty() ? QString() : QStringLiteral(", after \"%1\" or without it").arg(symbol),
+                             .arg(symbol.isEmpty() ? QString()
+                                                   : QStringLiteral(", after \"%1\" or without it").arg(symbol),
                                   point, group, whereGroupsGo(in));
     if (symbol.isEmpty())
         return QStringLiteral("\"%1\" is not a number %2 takes: %3").arg(reading.text, box, type);
@@ -298,7 +299,7 @@ QString TypedNumberBox::refusal() const
 
 QValidator::State TypedNumberBox::validate(QString &input, int &pos) const
 {
-    (void)pos;
+    (void) pos;
     // Whatever is typed stays in the box: a keystroke that makes no number yet is not dropped.
     return read(input).refused == Refused::None ? QValidator::Acceptable : QValidator::Intermediate;
 }
@@ -312,7 +313,7 @@ double TypedNumberBox::valueFromText(const QString &text) const
 void TypedNumberBox::fixup(QString &input) const
 {
     // Nothing is mended: taking the separators out would make "1,2,3" read as 123.
-    (void)input;
+    (void) input;
 }
 
 void TypedNumberBox::stepBy(int steps)

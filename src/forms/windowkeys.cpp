@@ -139,7 +139,8 @@ public:
         if (!window)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        const Qt::KeyboardModifiers mods = key->modifiers()
+                                           & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         if (mods == Qt::AltModifier)
             return accessKey(window, key);
         if (type == QEvent::KeyPress && mods == Qt::NoModifier && key->key() == Qt::Key_Down)
@@ -263,12 +264,14 @@ private:
     // nothing picks, though the "?" stands last in the list.
     static bool downFromUnset(QComboBox *combo)
     {
-        if (!combo || combo->currentText() != QLatin1String("?") || combo->itemText(combo->currentIndex()) != QLatin1String("?")
+        if (!combo || combo->currentText() != QLatin1String("?")
+            || combo->itemText(combo->currentIndex()) != QLatin1String("?")
             || (combo->lineEdit() && combo->lineEdit()->isReadOnly()))
             return false;
         for (int i = 0; i < combo->count(); ++i) {
             const QString text = combo->itemText(i);
-            if (text == QLatin1String("?") || !(combo->model()->flags(combo->model()->index(i, combo->modelColumn())) & Qt::ItemIsEnabled))
+            if (text == QLatin1String("?")
+                || !(combo->model()->flags(combo->model()->index(i, combo->modelColumn())) & Qt::ItemIsEnabled))
                 continue;
             combo->setCurrentIndex(i);
             emit combo->activated(i);

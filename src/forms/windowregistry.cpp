@@ -80,8 +80,7 @@ protected:
         } else if (event->type() == QEvent::Hide && m_closing) {
             m_closing = false;
             closeFrame();
-        } else if (event->type() == QEvent::Resize && m_frame && !m_frame->isMaximized()
-                   && !m_frame->isMinimized()) {
+        } else if (event->type() == QEvent::Resize && m_frame && !m_frame->isMaximized() && !m_frame->isMinimized()) {
             auto *window = static_cast<QWidget *>(watched);
             if (!m_frame->rect().contains(window->geometry()))
                 m_frame->resize(m_frame->size().expandedTo(m_frame->sizeHint()));
@@ -213,8 +212,7 @@ QMdiSubWindow *WindowRegistry::addChildWindow(QMdiArea *area, QWidget *window)
     return frame;
 }
 
-void WindowRegistry::setMenuCommand(const QString &itemName, MenuKind kind, Command command,
-                                    const QStringList &forms)
+void WindowRegistry::setMenuCommand(const QString &itemName, MenuKind kind, Command command, const QStringList &forms)
 {
     registry().commands.insert(itemName, std::move(command));
     registry().kinds.insert(itemName, kind);
@@ -289,9 +287,8 @@ void WindowRegistry::reset()
     Registry &r = registry();
     for (const QPointer<QWidget> &window : std::as_const(r.sharedInstances)) {
         if (window) {
-            QWidget *outer = qobject_cast<QMdiSubWindow *>(window->parentWidget())
-                                 ? window->parentWidget()
-                                 : window.data();
+            QWidget *outer = qobject_cast<QMdiSubWindow *>(window->parentWidget()) ? window->parentWidget()
+                                                                                   : window.data();
             delete outer;
         }
     }

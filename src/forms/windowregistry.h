@@ -90,8 +90,7 @@ public:
 
     // Wires a menu item; a later call replaces an earlier one. forms names the windows the command
     // may open (by form name); while one of them is not registered the item counts as waiting.
-    static void setMenuCommand(const QString &itemName, MenuKind kind, Command command,
-                               const QStringList &forms = {});
+    static void setMenuCommand(const QString &itemName, MenuKind kind, Command command, const QStringList &forms = {});
     // A command of its own that opens no window.
     static void setMenuCommand(const QString &itemName, Command command);
     // Wires a menu item to the "open window" pattern for that form.

@@ -108,8 +108,10 @@ frmInd::frmInd(QWidget *parent)
     txtfrmIndKPIName1 = makeLineEdit(QStringLiteral("txtfrmIndKPIName1"), TitleLimit);
     setCancelAudit(QStringLiteral("KPIs"), txtfrmIndKPIName1);
     setCancelledAddShowsFirst(true);
-    for (auto [box, name] : {std::pair{&txtfrmIndKPIName2, "txtfrmIndKPIName2"}, {&txtfrmIndKPIName3, "txtfrmIndKPIName3"},
-                             {&txtfrmIndKPIName4, "txtfrmIndKPIName4"}, {&txtfrmIndKPIName5, "txtfrmIndKPIName5"},
+    for (auto [box, name] : {std::pair{&txtfrmIndKPIName2, "txtfrmIndKPIName2"},
+                             {&txtfrmIndKPIName3, "txtfrmIndKPIName3"},
+                             {&txtfrmIndKPIName4, "txtfrmIndKPIName4"},
+                             {&txtfrmIndKPIName5, "txtfrmIndKPIName5"},
                              {&txtfrmIndKPIName6, "txtfrmIndKPIName6"}}) {
         *box = makeLineEdit(QString::fromLatin1(name));
         keepReadOnly(*box);
@@ -140,9 +142,12 @@ frmInd::frmInd(QWidget *parent)
     layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdLocate", "cmdTop",
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdQuit"}));
     auto *more = new QHBoxLayout;
-    const std::pair<const char *, const char *> others[] = {
-        {"cmdReport", "&Report"}, {"cmdDocument", "Docs"},          {"cmdIntRes", "Int Res"},
-        {"cmdInternalScore", "Int Score"}, {"cmdExtResults", "Ext Res"}, {"cmdExternalScore", "Ext Score"}};
+    const std::pair<const char *, const char *> others[] = {{"cmdReport", "&Report"},
+                                                            {"cmdDocument", "Docs"},
+                                                            {"cmdIntRes", "Int Res"},
+                                                            {"cmdInternalScore", "Int Score"},
+                                                            {"cmdExtResults", "Ext Res"},
+                                                            {"cmdExternalScore", "Ext Score"}};
     for (const auto &[name, caption] : others)
         more->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
     more->addStretch(1);
@@ -214,9 +219,15 @@ QWidget *frmInd::buildInformationTab()
     grid->addWidget(cmbfrmIndSeries = makeCombo(QStringLiteral("cmbfrmIndSeries")), 4, 3);
     grid->addWidget(new QLabel(QStringLiteral("Supporting Analysis Group")), 5, 0);
     grid->addWidget(cboAnalysisGroup = makeCombo(QStringLiteral("cboAnalysisGroup")), 5, 1);
-    grid->addWidget(chkfrmIndThreshold = makeCheckBox(QStringLiteral("chkfrmIndThreshold"), QStringLiteral("Threshold")), 5, 2);
-    grid->addWidget(chkRecordInstance = makeCheckBox(QStringLiteral("chkRecordInstance"), QStringLiteral("Record as \"Quantative\"")), 6, 0);
-    grid->addWidget(chkRecordScore = makeCheckBox(QStringLiteral("chkRecordScore"), QStringLiteral("Record as \"Qualitiative\"")), 6, 1);
+    grid->addWidget(chkfrmIndThreshold = makeCheckBox(QStringLiteral("chkfrmIndThreshold"),
+                                                      QStringLiteral("Threshold")),
+                    5, 2);
+    grid->addWidget(chkRecordInstance = makeCheckBox(QStringLiteral("chkRecordInstance"),
+                                                     QStringLiteral("Record as \"Quantative\"")),
+                    6, 0);
+    grid->addWidget(chkRecordScore = makeCheckBox(QStringLiteral("chkRecordScore"),
+                                                  QStringLiteral("Record as \"Qualitiative\"")),
+                    6, 1);
     grid->addWidget(new QLabel(QStringLiteral("Anticipated Minimum")), 7, 0);
     grid->addWidget(txtAnticipatedMinimum = makeLineEdit(QStringLiteral("txtAnticipatedMinimum")), 7, 1);
     grid->addWidget(new QLabel(QStringLiteral("Anticipated Maximum")), 7, 2);
@@ -246,8 +257,10 @@ QWidget *frmInd::buildRiskTab()
     auto *useGrid = new QGridLayout(use);
     useGrid->addWidget(new QLabel(QStringLiteral("KPI Title")), 0, 0);
     useGrid->addWidget(txtfrmIndKPIName5, 0, 1);
-    grdInformationDelivery = makeGrid(QStringLiteral("grdInformationDelivery"), {" Department Scorecard Appearances"}, {5400});
-    grdInformationCollection = makeGrid(QStringLiteral("grdInformationCollection"), {"Process Data Collection Points"}, {5400});
+    grdInformationDelivery = makeGrid(QStringLiteral("grdInformationDelivery"), {" Department Scorecard Appearances"},
+                                      {5400});
+    grdInformationCollection = makeGrid(QStringLiteral("grdInformationCollection"), {"Process Data Collection Points"},
+                                        {5400});
     auto *grids = new QHBoxLayout;
     grids->addWidget(grdInformationDelivery);
     grids->addWidget(grdInformationCollection);
@@ -324,17 +337,22 @@ QWidget *frmInd::buildGaugeTab()
     rdgLower->setObjectName(QStringLiteral("rdgLower"));
     grid->addWidget(rdgLower, 6, 0, 1, 2);
     grid->addWidget(rdgUpper, 6, 2, 1, 2);
-    grid->addWidget(chkPublicScore = makeCheckBox(QStringLiteral("chkPublicScore"), QStringLiteral("Allow Public Score Recording")), 7, 0, 1, 2);
+    grid->addWidget(chkPublicScore = makeCheckBox(QStringLiteral("chkPublicScore"),
+                                                  QStringLiteral("Allow Public Score Recording")),
+                    7, 0, 1, 2);
     grid->addWidget(chkThisIsATopLevelIndicator = makeCheckBox(QStringLiteral("chkThisIsATopLevelIndicator"),
-                                                               QStringLiteral("This Is A Top Level Indicator")), 7, 2, 1, 2);
+                                                               QStringLiteral("This Is A Top Level Indicator")),
+                    7, 2, 1, 2);
     pages->addTab(gauges, QStringLiteral("Gauges"));
 
     auto *images = new QWidget;
     auto *form = new QFormLayout(images);
     form->addRow(QStringLiteral("Upper Image"), txtUpperImage = makeLineEdit(QStringLiteral("txtUpperImage")));
-    form->addRow(QStringLiteral("Achieveable Mean Image"), txtAverageImage = makeLineEdit(QStringLiteral("txtAverageImage")));
+    form->addRow(QStringLiteral("Achieveable Mean Image"),
+                 txtAverageImage = makeLineEdit(QStringLiteral("txtAverageImage")));
     form->addRow(QStringLiteral("Lower Image"), txtLowerImage = makeLineEdit(QStringLiteral("txtLowerImage")));
-    form->addRow(chkUseMyImages = makeCheckBox(QStringLiteral("chkUseMyImages"), QStringLiteral("Use these images to indicate status")));
+    form->addRow(chkUseMyImages = makeCheckBox(QStringLiteral("chkUseMyImages"),
+                                               QStringLiteral("Use these images to indicate status")));
     pages->addTab(images, QStringLiteral("Status Images"));
 
     auto *page = new QWidget;
@@ -381,10 +399,15 @@ void frmInd::bindBoxes()
     for (const auto &[box, column, nullText, trimmed] : texts)
         bindField(box, def(QString::fromLatin1(column)), QString::fromLatin1(nullText)).trimShown = trimmed;
     // Ticked for any value but false; the threshold only when true.
-    for (const auto &[box, column] : {std::pair<QCheckBox *, const char *>{chkEFQM, "efqm"}, {chkInternal, "internal"},
-                                      {chkBenchmarked, "benchmarked"}, {chkSociety, "society"}, {chkCustomer, "customer"},
-                                      {chkPeople, "people"}, {chkThisIsATopLevelIndicator, "thisisatoplevelindicator"},
-                                      {chkPublicScore, "publicscore"}, {chkUseMyImages, "usemyimages"}})
+    for (const auto &[box, column] : {std::pair<QCheckBox *, const char *>{chkEFQM, "efqm"},
+                                      {chkInternal, "internal"},
+                                      {chkBenchmarked, "benchmarked"},
+                                      {chkSociety, "society"},
+                                      {chkCustomer, "customer"},
+                                      {chkPeople, "people"},
+                                      {chkThisIsATopLevelIndicator, "thisisatoplevelindicator"},
+                                      {chkPublicScore, "publicscore"},
+                                      {chkUseMyImages, "usemyimages"}})
         bindCheck(box, def(QString::fromLatin1(column)), CheckRule::AnyButFalse);
     bindCheck(chkfrmIndThreshold, def(QStringLiteral("threshold")), CheckRule::OnlyOne);
 
@@ -403,8 +426,8 @@ void frmInd::bindBoxes()
             chkRecordInstance->setChecked(false);
     });
     // The meters follow the bands and colours as they are typed.
-    for (NumberBox *box : {pvnMeanStart, pvnUpperStart, pvnUpperMeanStart, pvnUpperUpperStart, pvnLowerMeanStart,
-                           pvnLowerUpperStart})
+    for (NumberBox *box :
+         {pvnMeanStart, pvnUpperStart, pvnUpperMeanStart, pvnUpperUpperStart, pvnLowerMeanStart, pvnLowerUpperStart})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { showMeters(); });
     for (ColourChooser *chooser : {colMin, colMax, colAverage})
         connect(chooser, &ColourChooser::colourChosen, this, [this] { showMeters(); });
@@ -413,10 +436,12 @@ void frmInd::bindBoxes()
 void frmInd::wireGrids()
 {
     for (Grid *grid : {grdChildKPI, grdKPIParent}) {
-        connect(grid, &Grid::gridDoubleClick, this, [this, grid](int row, int) { runTrapped([=, this] { kpiGridEvent(grid, row); }); });
+        connect(grid, &Grid::gridDoubleClick, this,
+                [this, grid](int row, int) { runTrapped([=, this] { kpiGridEvent(grid, row); }); });
         connect(grid, &Grid::printRequest, this, [this, grid] { printGrid(grid, txtfrmIndKPIName3); });
     }
-    connect(grdObjective, &Grid::gridDoubleClick, this, [this](int row, int) { runTrapped([=, this] { objectiveGridEvent(row); }); });
+    connect(grdObjective, &Grid::gridDoubleClick, this,
+            [this](int row, int) { runTrapped([=, this] { objectiveGridEvent(row); }); });
     connect(grdObjective, &Grid::printRequest, this, [this] { printGrid(grdObjective, txtfrmIndKPIName4); });
     connect(grdInformationCollection, &Grid::gridDoubleClick, this,
             [this](int row, int) { runTrapped([=, this] { collectionGridEvent(row); }); });
@@ -476,11 +501,11 @@ void frmInd::wireCommands()
             SetMeasureButtons();
     });
     // Fixed tips of the measure buttons, whatever the tips setting says.
-    const std::pair<const char *, const char *> tips[] = {
-        {"cmdIntRes", "Click here to see Travonel internal KPI results"},
-        {"cmdInternalScore", "Click here to record Travonel internal KPI scores"},
-        {"cmdExtResults", "Click here to see external KPI result links"},
-        {"cmdExternalScore", "Click here to see external KPI scoring links"}};
+    const std::pair<const char *, const char *> tips[]
+        = {{"cmdIntRes", "Click here to see Travonel internal KPI results"},
+           {"cmdInternalScore", "Click here to record Travonel internal KPI scores"},
+           {"cmdExtResults", "Click here to see external KPI result links"},
+           {"cmdExternalScore", "Click here to see external KPI scoring links"}};
     for (const auto &[name, tip] : tips)
         button(QString::fromLatin1(name))->setToolTip(QString::fromLatin1(tip));
 }
@@ -530,7 +555,8 @@ void frmInd::FillAnalysisGroups()
 void frmInd::ClearLists()
 {
     // The lists go; the texts shown stay until the record is shown again.
-    for (QComboBox *box : {cmbfrmIndQuadrant, cboType, cmbfrmIndDeptTitle, cmbfrmIndTechnique, cmbfrmIndSeries, cboAnalysisGroup})
+    for (QComboBox *box :
+         {cmbfrmIndQuadrant, cboType, cmbfrmIndDeptTitle, cmbfrmIndTechnique, cmbfrmIndSeries, cboAnalysisGroup})
         refill(box, {});
 }
 
@@ -557,9 +583,9 @@ void frmInd::setTitleBoxes(const QString &text, bool editing)
 
 void frmInd::paintPerspective(quint32 colour)
 {
-    for (QWidget *box : std::initializer_list<QWidget *>{cmbfrmIndQuadrant, txtfrmIndKPIName1, txtfrmIndKPIName2,
-                                                         txtfrmIndKPIName3, txtfrmIndKPIName4, txtfrmIndKPIName5,
-                                                         txtfrmIndKPIName6}) {
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{cmbfrmIndQuadrant, txtfrmIndKPIName1, txtfrmIndKPIName2, txtfrmIndKPIName3,
+                                          txtfrmIndKPIName4, txtfrmIndKPIName5, txtfrmIndKPIName6}) {
         QPalette palette = QApplication::palette(box);
         if (colour != KpiStore::WindowTextColour) {
             palette.setColor(QPalette::Text, ColourChooser::toColor(qint32(colour)));
@@ -591,12 +617,14 @@ void frmInd::displayRecord()
     }
     fields().show(row);
     const QVariant quadrant = row.value(QStringLiteral("quadrant"));
-    paintPerspective(isNull(quadrant) ? KpiStore::WindowTextColour
-                                      : KpiStore::perspectiveColour(KpiStore::perspectiveKeyWord(trimSpaces(quadrant.toString()))));
+    paintPerspective(isNull(quadrant)
+                         ? KpiStore::WindowTextColour
+                         : KpiStore::perspectiveColour(KpiStore::perspectiveKeyWord(trimSpaces(quadrant.toString()))));
 
     // The next reporting date is shown moved on; Save writes it.
     cboNextReportDate->setDate(KpiStore::nextReportDate(row.value(QStringLiteral("nextreportdate")),
-                                                        row.value(QStringLiteral("series")), QDateTime::currentDateTime()));
+                                                        row.value(QStringLiteral("series")),
+                                                        QDateTime::currentDateTime()));
     for (const auto &[box, column] : {std::pair{cboEffectiveDate, "effect_date"}, {cboEndDate, "end_date"}}) {
         const QVariant date = row.value(QString::fromLatin1(column));
         box->setDate(isNull(date) ? QDate::currentDate() : date.toDate());
@@ -613,15 +641,19 @@ void frmInd::displayRecord()
     }
 
     for (const auto &[chooser, column, fallback] : {std::tuple{colMin, "lowercolour", kGreen},
-                                                    {colMax, "uppercolour", kRed}, {colAverage, "averagecolour", kYellow}}) {
+                                                    {colMax, "uppercolour", kRed},
+                                                    {colAverage, "averagecolour", kYellow}}) {
         const QVariant colour = row.value(QString::fromLatin1(column));
         chooser->setColour(isNull(colour) ? fallback : qint32(colour.toLongLong()));
     }
-    for (const auto &[box, column, fallback] :
-         {std::tuple{pvnMeanStart, "meanstart", 30.0}, {pvnUpperStart, "upperstart", 70.0},
-          {pvnUpperMeanStart, "uppermeanstart", 30.0}, {pvnUpperUpperStart, "upperupperstart", 70.0},
-          {pvnLowerMeanStart, "lowermeanstart", 30.0}, {pvnLowerUpperStart, "lowerupperstart", 70.0},
-          {pvnUpperTrigger, "uppertrigger", 0.0}, {pvnLowerTrigger, "lowertrigger", 0.0}}) {
+    for (const auto &[box, column, fallback] : {std::tuple{pvnMeanStart, "meanstart", 30.0},
+                                                {pvnUpperStart, "upperstart", 70.0},
+                                                {pvnUpperMeanStart, "uppermeanstart", 30.0},
+                                                {pvnUpperUpperStart, "upperupperstart", 70.0},
+                                                {pvnLowerMeanStart, "lowermeanstart", 30.0},
+                                                {pvnLowerUpperStart, "lowerupperstart", 70.0},
+                                                {pvnUpperTrigger, "uppertrigger", 0.0},
+                                                {pvnLowerTrigger, "lowertrigger", 0.0}}) {
         const QVariant value = row.value(QString::fromLatin1(column));
         box->setValue(isNull(value) ? fallback : value.toDouble());
     }
@@ -680,12 +712,20 @@ QVariant frmInd::manualValue(const QWidget *box) const
 void frmInd::rememberShown()
 {
     m_shown.clear();
-    const std::pair<QWidget *, const char *> boxes[] = {
-        {cboEffectiveDate, "effect_date"},   {cboEndDate, "end_date"},           {pvnMeanStart, "meanstart"},
-        {pvnUpperStart, "upperstart"},       {pvnUpperMeanStart, "uppermeanstart"}, {pvnUpperUpperStart, "upperupperstart"},
-        {pvnLowerMeanStart, "lowermeanstart"}, {pvnLowerUpperStart, "lowerupperstart"}, {pvnUpperTrigger, "uppertrigger"},
-        {pvnLowerTrigger, "lowertrigger"},   {colMin, "lowercolour"},           {colMax, "uppercolour"},
-        {colAverage, "averagecolour"},       {chkRecordScore, "recordasscore"}};
+    const std::pair<QWidget *, const char *> boxes[] = {{cboEffectiveDate, "effect_date"},
+                                                        {cboEndDate, "end_date"},
+                                                        {pvnMeanStart, "meanstart"},
+                                                        {pvnUpperStart, "upperstart"},
+                                                        {pvnUpperMeanStart, "uppermeanstart"},
+                                                        {pvnUpperUpperStart, "upperupperstart"},
+                                                        {pvnLowerMeanStart, "lowermeanstart"},
+                                                        {pvnLowerUpperStart, "lowerupperstart"},
+                                                        {pvnUpperTrigger, "uppertrigger"},
+                                                        {pvnLowerTrigger, "lowertrigger"},
+                                                        {colMin, "lowercolour"},
+                                                        {colMax, "uppercolour"},
+                                                        {colAverage, "averagecolour"},
+                                                        {chkRecordScore, "recordasscore"}};
     for (const auto &[box, column] : boxes) {
         const QString field = QString::fromLatin1(column);
         m_shown.append({field, box, manualValue(box)});
@@ -716,10 +756,10 @@ void frmInd::clearRecord()
 
 void frmInd::ClearMainTab()
 {
-    for (QWidget *box : std::initializer_list<QWidget *>{
-             txtfrmIndKPIName1, txtfrmIndKPIName2, txtfrmIndKPIName3, cmbfrmIndDeptTitle, cmbfrmIndQuadrant, txtfrmIndAim,
-             txtIndFormula, txtfrmIndAverage, txtfrmIndUpperTolerance, txtfrmIndLowerTolerance, txtfrmIndExpressedAs,
-             cmbfrmIndSeries})
+    for (QWidget *box : std::initializer_list<QWidget *>{txtfrmIndKPIName1, txtfrmIndKPIName2, txtfrmIndKPIName3,
+                                                         cmbfrmIndDeptTitle, cmbfrmIndQuadrant, txtfrmIndAim,
+                                                         txtIndFormula, txtfrmIndAverage, txtfrmIndUpperTolerance,
+                                                         txtfrmIndLowerTolerance, txtfrmIndExpressedAs, cmbfrmIndSeries})
         setControlText(box, QString());
     chkfrmIndThreshold->setChecked(false);
 }
@@ -746,8 +786,10 @@ void frmInd::SetMeasureButtons()
 {
     const bool soft = LibraryPresent(QStringLiteral("halvernSoftMeasures.dll"));
     const bool external = LibraryPresent(QStringLiteral("halvernTNExternalMeasures.dll"));
-    for (const auto &[name, shown] : {std::pair{"cmdInternalScore", soft}, {"cmdIntRes", soft},
-                                      {"cmdExternalScore", external}, {"cmdExtResults", external}}) {
+    for (const auto &[name, shown] : {std::pair{"cmdInternalScore", soft},
+                                      {"cmdIntRes", soft},
+                                      {"cmdExternalScore", external},
+                                      {"cmdExtResults", external}}) {
         QAbstractButton *b = button(QString::fromLatin1(name));
         b->setVisible(shown);
         b->setEnabled(shown);
@@ -936,7 +978,8 @@ void frmInd::openDocuments()
     if (!hasShownRecord() || isNull(name) || key.isEmpty() || key == QLatin1String("?"))
         return;
     if (runModuleCommand(ModuleId::DocumentLibrary,
-                         {{QStringLiteral("DataPath"), trimSpaces(Settings::value("Data", "datapath", "No Default File"))},
+                         {{QStringLiteral("DataPath"),
+                           trimSpaces(Settings::value("Data", "datapath", "No Default File"))},
                           {QStringLiteral("RecordKind"), QStringLiteral("KPI")},
                           {QStringLiteral("RecordName"), key}},
                          QStringLiteral("ShowDocuments"), this)
@@ -965,7 +1008,8 @@ void frmInd::ShowScreenTips()
     const auto b = [this](const char *name) -> QWidget * { return button(QString::fromLatin1(name)); };
     const auto numbers = [&](const char *what) {
         return lines({anticipated, QStringLiteral("%1 for the current KPI definition.  Enter ").arg(QLatin1String(what)),
-                      QStringLiteral("numeric values here.")}) + tail;
+                      QStringLiteral("numeric values here.")})
+               + tail;
     };
     AttachBalloonTips({
         {b("cmdTop"), "Left click to move to first KPI record"},
@@ -973,8 +1017,8 @@ void frmInd::ShowScreenTips()
         {b("cmdPrevious"), "Left click to move to previous KPI record"},
         {b("cmdBottom"), "Left click to move to last KPI record"},
         {b("cmdAdd"), "Left click create a new KPI record"},
-        {b("cmdEdit"), lines({"Left click to edit the KPI record",
-                              "Be aware, you can only edit data in the first three tabs."})},
+        {b("cmdEdit"),
+         lines({"Left click to edit the KPI record", "Be aware, you can only edit data in the first three tabs."})},
         {b("cmdSave"), "Left click to save KPI amendments"},
         {b("cmdCancel"), "Left click to cancel current add or edit operation"},
         {b("cmdLocate"), "Left click to activate KPI search facility"},
@@ -988,11 +1032,11 @@ void frmInd::ShowScreenTips()
                               "for indicators that are children of the displayed ",
                               "KPI as decided, or drawn through the KPI Information",
                               "drawing pad.  Double left click on an entry to view", "the KPI Drop down menu"})},
-        {grdInformationDelivery, lines({"This grid, if it contains data, shows KPI scorecard ",
-                                        "entries for those organisation elements that have included ",
-                                        "the current KPI record in their scorecard.",
-                                        "drawing pad.  Double left click on an entry to view",
-                                        "the Department down menu"})},
+        {grdInformationDelivery,
+         lines({"This grid, if it contains data, shows KPI scorecard ",
+                "entries for those organisation elements that have included ",
+                "the current KPI record in their scorecard.", "drawing pad.  Double left click on an entry to view",
+                "the Department down menu"})},
         {grdInformationCollection, lines({"This grid, if it contains data, shows KPI process catalogue ",
                                           "entries for those process models that have included the ",
                                           "the current KPI definition and linked it to a process stage.",
@@ -1005,11 +1049,12 @@ void frmInd::ShowScreenTips()
          lines({notes, "to describe any risk associated with the current KPI definition "}) + tail},
         {txtfrmIndAim, lines({notes, "to describe the main purpose of current KPI."}) + tail},
         {txtIndFormula, lines({notes, "to describe the primary method of calculation supporting the KPI.",
-                               "you should include data locations in your description."}) + tail},
-        {txtScoreInstructions,
-         lines({"This text area if it contains data, shows notes made by KPI owners ",
-                "to provide guidance for on line users who need to record performance ",
-                "results based on the current KPI definition displayed here."}) + tail},
+                               "you should include data locations in your description."})
+                            + tail},
+        {txtScoreInstructions, lines({"This text area if it contains data, shows notes made by KPI owners ",
+                                      "to provide guidance for on line users who need to record performance ",
+                                      "results based on the current KPI definition displayed here."})
+                                   + tail},
         {txtfrmIndUpperTolerance, numbers("upper level tolerance")},
         {txtfrmIndLowerTolerance, numbers("lower level tolerance")},
         {txtfrmIndAverage, numbers("achievable mean")},
@@ -1079,6 +1124,5 @@ bool frmInd::eventFilter(QObject *watched, QEvent *event)
     }
     return RecordWindow::eventFilter(watched, event);
 }
-
 
 } // namespace zerv

@@ -178,13 +178,13 @@ private:
     void openReport();
     void openDocuments();
     void runMeasure(const QString &method);
+
 public:
     // The window came back to the front, or stopped being the active child window of the main window.
     void activated() override;
     void deactivated();
 
 private:
-
     QString strKPIStore;
     QList<Shown> m_shown;
     bool m_asking = false;

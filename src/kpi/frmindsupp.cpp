@@ -21,17 +21,17 @@
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
-#include <QHash>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
-#include <QClipboard>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -96,13 +96,16 @@ frmIndSupp::frmIndSupp(QWidget *parent)
     tabfrmIndSupp->addTab(buildPeriods(), QStringLiteral("Measurement Periods"));
 
     auto *buttons = new QHBoxLayout;
-    const QList<std::pair<const char *, const char *>> named = {
-        {"cmdAdd", "&Add"},   {"cmdEdit", "&Edit"},         {"cmdSave", "&Save"}, {"cmdCancel", "&Cancel"},
-        {"cmdDelete", "&Delete"}, {"cmdLocate", "&Locate"}, {"cmdTop", "&Top"},   {"cmdPrevious", "&Previous"},
-        {"cmdNext", "&Next"}, {"cmdBottom", "&Bottom"},     {"cmdQuit", "&Quit"}};
+    const QList<std::pair<const char *, const char *>> named = {{"cmdAdd", "&Add"},       {"cmdEdit", "&Edit"},
+                                                                {"cmdSave", "&Save"},     {"cmdCancel", "&Cancel"},
+                                                                {"cmdDelete", "&Delete"}, {"cmdLocate", "&Locate"},
+                                                                {"cmdTop", "&Top"},       {"cmdPrevious", "&Previous"},
+                                                                {"cmdNext", "&Next"},     {"cmdBottom", "&Bottom"},
+                                                                {"cmdQuit", "&Quit"}};
     QHash<QString, EnhancedButton *> made;
     for (const auto &[name, caption] : named)
-        made.insert(QString::fromLatin1(name), makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
+        made.insert(QString::fromLatin1(name),
+                    makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
     // Save stands in Add's place and Cancel in Edit's: one of each pair shows at a time.
     for (const auto &[name, caption] : named) {
         const QString role = QString::fromLatin1(name);
@@ -271,7 +274,8 @@ QWidget *frmIndSupp::buildPeriods()
 void frmIndSupp::wireGrids()
 {
     for (Grid *grid : {grdKPI, grdTechniqueKPI, grdSeriesKPI}) {
-        connect(grid, &Grid::gridClick, this, [this, grid](int row, int) { runTrapped([=, this] { kpiGridEvent(grid, row); }); });
+        connect(grid, &Grid::gridClick, this,
+                [this, grid](int row, int) { runTrapped([=, this] { kpiGridEvent(grid, row); }); });
         connect(grid, &Grid::gridKeyPress, this, [this, grid](int key, Qt::KeyboardModifiers modifiers) {
             // Page Down opens the perspective list's menu; the other lists need Ctrl with it.
             if (key != Qt::Key_PageDown || (grid != grdKPI && modifiers != Qt::ControlModifier))
@@ -284,7 +288,8 @@ void frmIndSupp::wireGrids()
             }
         });
     }
-    connect(grdObjective, &Grid::gridClick, this, [this](int row, int) { runTrapped([=, this] { objectiveGridEvent(row); }); });
+    connect(grdObjective, &Grid::gridClick, this,
+            [this](int row, int) { runTrapped([=, this] { objectiveGridEvent(row); }); });
     connect(grdObjective, &Grid::gridKeyPress, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key != Qt::Key_PageDown || modifiers != Qt::ControlModifier || isEditing())
             return;
@@ -294,8 +299,10 @@ void frmIndSupp::wireGrids()
             setDefaultMousePointer();
         }
     });
-    const QList<std::pair<Grid *, QLineEdit *>> printed = {
-        {grdKPI, txtQuadrantName2}, {grdObjective, txtQuadrantName3}, {grdTechniqueKPI, txtTechnique2}, {grdSeriesKPI, txtSeriesName2}};
+    const QList<std::pair<Grid *, QLineEdit *>> printed = {{grdKPI, txtQuadrantName2},
+                                                           {grdObjective, txtQuadrantName3},
+                                                           {grdTechniqueKPI, txtTechnique2},
+                                                           {grdSeriesKPI, txtSeriesName2}};
     for (const auto &[grid, title] : printed) {
         connect(grid, &Grid::printRequest, this, [this, grid = grid, title = title] {
             try {
@@ -367,7 +374,8 @@ bool frmIndSupp::titleKeyPressed(QKeyEvent *event)
     QString text = txtQuadrantName->text();
     if (txtQuadrantName->hasSelectedText())
         text.remove(txtQuadrantName->selectionStart(), txtQuadrantName->selectedText().size());
-    text.insert(txtQuadrantName->hasSelectedText() ? txtQuadrantName->selectionStart() : txtQuadrantName->cursorPosition(),
+    text.insert(txtQuadrantName->hasSelectedText() ? txtQuadrantName->selectionStart()
+                                                   : txtQuadrantName->cursorPosition(),
                 typed);
     const QString trimmed = trimSpaces(text);
     if (characterCount(trimmed) <= KpiSupportStore::PerspectiveTitleWidth)
@@ -408,8 +416,7 @@ void frmIndSupp::showCurrentRecord()
     const QList<qint64> order = KpiSupportStore::rowOrder(table(tab));
     if (!order.contains(m_row[tab]))
         m_row[tab] = order.isEmpty() ? 0 : order.first();
-    const std::optional<SupportEntry> entry =
-        m_row[tab] ? KpiSupportStore::read(table(tab), m_row[tab]) : std::nullopt;
+    const std::optional<SupportEntry> entry = m_row[tab] ? KpiSupportStore::read(table(tab), m_row[tab]) : std::nullopt;
     m_shown[tab] = entry;
     if (tab == PerspectivesTab)
         showPerspective(entry);
@@ -452,7 +459,7 @@ void frmIndSupp::showPerspective(const std::optional<SupportEntry> &entry)
         const QString title = entry->title.toString();
         for (QLineEdit *box : {txtQuadrantName, txtQuadrantName2, txtQuadrantName3})
             box->setText(title);
-        txtQuadrantDesc->setText(kpivalue::isNull(entry->description)         ? QStringLiteral("No description held")
+        txtQuadrantDesc->setText(kpivalue::isNull(entry->description)      ? QStringLiteral("No description held")
                                  : entry->description.toString().isEmpty() ? QStringLiteral("No description held!")
                                                                            : entry->description.toString());
         if (currentPage() == 1) {
@@ -485,7 +492,8 @@ void frmIndSupp::showEntry(int tab, const std::optional<SupportEntry> &entry)
                               : QStringLiteral("Current Table: Indicator Measurement Periods "));
     QLineEdit *title = techniques ? txtTechnique : txtSeriesName;
     MemoBox *description = techniques ? txtTechniqueDesc : txtSeriesDesc;
-    QList<QLineEdit *> copies = techniques ? QList<QLineEdit *>{txtTechnique2, txtTechnique3} : QList<QLineEdit *>{txtSeriesName2};
+    QList<QLineEdit *> copies = techniques ? QList<QLineEdit *>{txtTechnique2, txtTechnique3}
+                                           : QList<QLineEdit *>{txtSeriesName2};
     Grid *grid = techniques ? grdTechniqueKPI : grdSeriesKPI;
     if (!entry) {
         const QString empty = techniques ? QString() : QStringLiteral("?");
@@ -595,7 +603,9 @@ bool frmIndSupp::saveEntry()
         return false;
     const int tab = m_modeTab;
     // The "?" that Add puts into the boxes stands for nothing typed.
-    auto typed = [this](const QString &text) { return m_mode == Mode::Add && text == QLatin1String("?") ? QString() : text; };
+    auto typed = [this](const QString &text) {
+        return m_mode == Mode::Add && text == QLatin1String("?") ? QString() : text;
+    };
     try {
         if (tab == PerspectivesTab) {
             KpiSupportStore::savePerspective(m_row[tab], edited(txtQuadrantName), edited(txtQuadrantDesc),
@@ -684,7 +694,8 @@ void frmIndSupp::locateEntry()
     if (isEditing() || KpiSupportStore::rowOrder(table(tab)).size() < 2)
         return;
     const bool techniques = tab == TechniquesTab;
-    const QString chosen = frmRecordSelect::chooseRecord(techniques ? QStringLiteral("technique") : QStringLiteral("series"),
+    const QString chosen = frmRecordSelect::chooseRecord(techniques ? QStringLiteral("technique")
+                                                                    : QStringLiteral("series"),
                                                          (techniques ? txtTechnique : txtSeriesName)->text(), this);
     if (!chosen.isEmpty()) {
         RecordHandle &rs = techniques ? session().rsTechniques : session().rsSeries;

@@ -27,8 +27,8 @@ frmKPIOrphan::frmKPIOrphan(QWidget *parent)
     Grid **grids[] = {&grdNoDeptScorecard, &grdNoResourceScorecard, &grdNoKPIProcesses, &grdNoKPILinks};
     for (int i = 0; i < 4; ++i) {
         Grid *grid = *grids[i] = addList(QString::fromLatin1(names[i]), QString::fromLatin1(kTabs[i].first),
-                                         QString::fromLatin1(kTabs[i].second),
-                                         {QStringLiteral("KPI Title"), QString()}, {6000, 300});
+                                         QString::fromLatin1(kTabs[i].second), {QStringLiteral("KPI Title"), QString()},
+                                         {6000, 300});
         openCellsOn(grid, true, [this](const QString &kpi) { ShowKPIPopup(kpi, this); });
     }
 }

@@ -42,8 +42,8 @@ KpiReportOptions::KpiReportOptions(const QString &tag, const QString &heading, Q
         {&chkKPIObjectives, "Supported Objectives"},
         {&chkKPIDataSpec, "KPI Data Specification"},
     };
-    const char *names[] = {"chkKPICatalogue", "chkKPIScorecard", "chkMonitoredResources", "chkKPIDelivery",
-                           "chkXP", "chkKPIObjectives", "chkKPIDataSpec"};
+    const char *names[] = {"chkKPICatalogue", "chkKPIScorecard",  "chkMonitoredResources", "chkKPIDelivery",
+                           "chkXP",           "chkKPIObjectives", "chkKPIDataSpec"};
     for (int i = 0; i < 7; ++i) {
         *boxes[i].first = makeCheckBox(QString::fromLatin1(names[i]), QString::fromLatin1(boxes[i].second));
         layout->addWidget(*boxes[i].first);
@@ -66,9 +66,12 @@ void KpiReportOptions::addBelowHeading(QWidget *widget)
 
 QList<std::pair<QCheckBox *, QString>> KpiReportOptions::runOrder() const
 {
-    return {{chkKPICatalogue, "KPI Description"},        {chkKPIScorecard, "KPI Data Delivery"},
-            {chkMonitoredResources, "KPI Monitored Resources"}, {chkKPIDataSpec, "KPI Information Specification"},
-            {chkKPIDelivery, "KPI Data Collection"},      {chkXP, "KPI Cross Perspective Links"},
+    return {{chkKPICatalogue, "KPI Description"},
+            {chkKPIScorecard, "KPI Data Delivery"},
+            {chkMonitoredResources, "KPI Monitored Resources"},
+            {chkKPIDataSpec, "KPI Information Specification"},
+            {chkKPIDelivery, "KPI Data Collection"},
+            {chkXP, "KPI Cross Perspective Links"},
             {chkKPIObjectives, "KPI Supported Objectives"}};
 }
 

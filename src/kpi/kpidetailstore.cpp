@@ -67,7 +67,7 @@ KpiDetailSave writeKpiFields(const QString &name, const KpiFields &fields, const
 } // namespace
 
 KpiDetailSave KpiDetailStore::saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
-                                          const std::optional<RecordValues> &shown)
+                                            const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -89,9 +89,9 @@ double weightingNow(Database &db, const QVariant &entry)
 } // namespace
 
 KpiDetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
-                                          const QString &department, std::optional<double> weighting,
-                                          WeightingSave *weightingSaved, const std::optional<RecordValues> &shown,
-                                          std::optional<double> weightingShown)
+                                             const QString &department, std::optional<double> weighting,
+                                             WeightingSave *weightingSaved, const std::optional<RecordValues> &shown,
+                                             std::optional<double> weightingShown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -101,8 +101,9 @@ KpiDetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiField
         if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM zerv LIMIT 1)")).toInt() == 0) {
             *weightingSaved = WeightingSave::NoScorecards;
         } else {
-            const QVariant entry = db.scalar(QStringLiteral("SELECT _rowid_ FROM zerv WHERE Name = ? COLLATE NOCASE AND "
-                                                            "dept_title = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+            const QVariant entry = db.scalar(QStringLiteral(
+                                                 "SELECT _rowid_ FROM zerv WHERE Name = ? COLLATE NOCASE AND "
+                                                 "dept_title = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
                                              {trimSpaces(name), trimSpaces(department)});
             if (!entry.isValid()) {
                 *weightingSaved = WeightingSave::NoEntry;
@@ -141,18 +142,19 @@ const QString kStatusKey = QStringLiteral("dept_title = ? COLLATE NOCASE AND par
 std::optional<DataStatus> KpiDetailStore::readDataStatus(const QString &department, const QString &parent,
                                                          const QString &name)
 {
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT remarks, collect_deliver FROM process_kpi WHERE %1 ORDER BY %2 LIMIT 1")
-            .arg(kStatusKey, foundrow::liveFirst()),
-        {department, parent, name});
+    const QList<QVariantList> rows
+        = session().database().rows(QStringLiteral(
+                                        "SELECT remarks, collect_deliver FROM process_kpi WHERE %1 ORDER BY %2 LIMIT 1")
+                                        .arg(kStatusKey, foundrow::liveFirst()),
+                                    {department, parent, name});
     if (rows.isEmpty())
         return std::nullopt;
     return DataStatus{rows.first().at(0), rows.first().at(1)};
 }
 
 KpiDetailSave KpiDetailStore::saveDataStatus(const QString &department, const QString &parent, const QString &name,
-                                          const QVariant &remarks, std::optional<bool> delivery, const QString &form,
-                                          const std::optional<DataStatus> &shown)
+                                             const QVariant &remarks, std::optional<bool> delivery, const QString &form,
+                                             const std::optional<DataStatus> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -163,9 +165,9 @@ KpiDetailSave KpiDetailStore::saveDataStatus(const QString &department, const QS
             || (delivery && now->collectDeliver != shown->collectDeliver))
             throwChangedSinceShown();
     }
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM process_kpi WHERE %1 ORDER BY _rowid_").arg(kStatusKey),
-        {department, parent, name});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral("SELECT _rowid_, recstate FROM process_kpi WHERE %1 ORDER BY _rowid_").arg(kStatusKey),
+                  {department, parent, name});
     QList<qint64> live;
     for (const QVariantList &row : rows) {
         if (!isDeletedMark(row.at(1)))
@@ -201,13 +203,16 @@ QStringList KpiDetailStore::scorecardObjectives(const QString &name)
     QStringList out;
     if (kpi.isEmpty())
         return out;
-    const QList<QVariantList> cards = db.rows(QStringLiteral("SELECT dept_title FROM zerv WHERE trim(Name) = ? ORDER BY _rowid_"), {kpi});
+    const QList<QVariantList> cards = db.rows(QStringLiteral(
+                                                  "SELECT dept_title FROM zerv WHERE trim(Name) = ? ORDER BY _rowid_"),
+                                              {kpi});
     QHash<QString, QVariantList> objectives; // by name: objective_name, recstate
     for (const QVariantList &card : cards) {
         if (kpivalue::isNull(card.at(0)))
             continue;
         const QList<QVariantList> links = db.rows(
-            QStringLiteral("SELECT objective_name, recstate FROM dept_objective WHERE trim(dept_title) = ? ORDER BY _rowid_"),
+            QStringLiteral(
+                "SELECT objective_name, recstate FROM dept_objective WHERE trim(dept_title) = ? ORDER BY _rowid_"),
             {card.at(0).toString()});
         for (const QVariantList &link : links) {
             if (!isLive(link.at(1)) || kpivalue::isNull(link.at(0)))
@@ -216,8 +221,9 @@ QStringList KpiDetailStore::scorecardObjectives(const QString &name)
             auto it = objectives.constFind(key);
             if (it == objectives.constEnd()) {
                 const QList<QVariantList> found = db.rows(
-                    QStringLiteral("SELECT objective_name, recstate FROM objectives WHERE objective_name = ? COLLATE NOCASE "
-                                   "ORDER BY ")
+                    QStringLiteral(
+                        "SELECT objective_name, recstate FROM objectives WHERE objective_name = ? COLLATE NOCASE "
+                        "ORDER BY ")
                         + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
                     {key});
                 it = objectives.insert(key, found.isEmpty() ? QVariantList() : found.first());
@@ -232,7 +238,8 @@ QStringList KpiDetailStore::scorecardObjectives(const QString &name)
 QStringList KpiDetailStore::allKpiNames()
 {
     QStringList out;
-    for (const QVariantList &row : session().database().rows(QStringLiteral("SELECT Name FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
+    for (const QVariantList &row :
+         session().database().rows(QStringLiteral("SELECT Name FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
         if (!kpivalue::isNull(row.at(0)))
             out.append(row.at(0).toString());
     }

@@ -39,7 +39,10 @@ struct DataStatus
 class KpiDetailStore
 {
 public:
-    static QString refusalDeleted() { return QStringLiteral("This KPI is marked as deleted. Restore it before you change it."); }
+    static QString refusalDeleted()
+    {
+        return QStringLiteral("This KPI is marked as deleted. Restore it before you change it.");
+    }
 
     // Saves the fields to the KPI of that name (letter case ignored, a live row before one marked
     // "D"): an edit with recstate "E", or, when no row has the name, a new row under it with
@@ -47,14 +50,15 @@ public:
     // A KPI marked "D" is refused, so is a placeholder name or one another KPI holds trimmed. Given
     // the KPI's row as the window showed it, a row another user changed (or removed) since is refused.
     static KpiDetailSave saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
-                                    const std::optional<RecordValues> &shown = std::nullopt);
+                                       const std::optional<RecordValues> &shown = std::nullopt);
     // The same, and then the weighting of the KPI on the department's score card (none: kept;
     // weightingSaved still says whether there is an entry to hold one). Given the weighting as the
     // window showed it, an entry whose weighting another user changed since is refused.
     static KpiDetailSave saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
-                                     const QString &department, std::optional<double> weighting,
-                                     WeightingSave *weightingSaved, const std::optional<RecordValues> &shown = std::nullopt,
-                                     std::optional<double> weightingShown = std::nullopt);
+                                        const QString &department, std::optional<double> weighting,
+                                        WeightingSave *weightingSaved,
+                                        const std::optional<RecordValues> &shown = std::nullopt,
+                                        std::optional<double> weightingShown = std::nullopt);
 
     // The weighting shown for the KPI on the department's score card: 1 with no score card row, 0
     // for a Null weighting, otherwise as stored.
@@ -62,14 +66,15 @@ public:
 
     // The data status row of the KPI on the department's process model under the parent process
     // (letter case ignored, a live row first); none when there is none.
-    static std::optional<DataStatus> readDataStatus(const QString &department, const QString &parent, const QString &name);
+    static std::optional<DataStatus> readDataStatus(const QString &department, const QString &parent,
+                                                    const QString &name);
     // Edits every live row of that key (letter case ignored), each with its audit row, or adds one
     // when there is none. remarks invalid, delivery none: the stored value stays (a new row: none
     // and a delivery point). Rows only marked "D" are refused; so is a change another user made
     // since the status was shown (`shown`: as readDataStatus gave it).
     static KpiDetailSave saveDataStatus(const QString &department, const QString &parent, const QString &name,
-                                     const QVariant &remarks, std::optional<bool> delivery, const QString &form,
-                                     const std::optional<DataStatus> &shown = std::nullopt);
+                                        const QVariant &remarks, std::optional<bool> delivery, const QString &form,
+                                        const std::optional<DataStatus> &shown = std::nullopt);
 
     // The objectives the KPI supports: for each score card row of the KPI (trimmed name), the live
     // objectives that the department's live objective links name, in score card and link order,

@@ -421,8 +421,8 @@ KpiScoreGuide::KpiScoreGuide(const QString &form, QWidget *parent)
 
 QList<std::pair<QCheckBox *, QString>> KpiScoreGuide::flags() const
 {
-    return {{chkEFQM, "efqm"}, {chkBenchmarked, "benchmarked"}, {chkInternal, "internal"},
-            {chkCustomer, "customer"}, {chkPeople, "people"}, {chkSociety, "society"}};
+    return {{chkEFQM, "efqm"},         {chkBenchmarked, "benchmarked"}, {chkInternal, "internal"},
+            {chkCustomer, "customer"}, {chkPeople, "people"},           {chkSociety, "society"}};
 }
 
 void KpiScoreGuide::showKpi(const std::optional<KpiRecord> &kpi)
@@ -439,7 +439,8 @@ void KpiScoreGuide::showKpi(const std::optional<KpiRecord> &kpi)
         pvnWeighting->setValue(*m_shownWeighting);
     }
     if (!kpi) {
-        if (session().database().scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM kpis LIMIT 1)")).toInt() == 0)
+        if (session().database().scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM kpis LIMIT 1)")).toInt()
+            == 0)
             txtKPITitle->setText(kpiName());
         return;
     }
@@ -490,8 +491,8 @@ bool KpiScoreGuide::writeView()
     for (const auto &[box, column] : flags())
         fields.append({column, boxChanged(box) ? QVariant(box->isChecked()) : QVariant()});
     WeightingSave weighting = WeightingSave::Saved;
-    const std::optional<double> typedWeighting =
-        boxChanged(pvnWeighting) ? std::optional<double>(pvnWeighting->value()) : std::nullopt;
+    const std::optional<double> typedWeighting = boxChanged(pvnWeighting) ? std::optional<double>(pvnWeighting->value())
+                                                                          : std::nullopt;
     const bool saved = saveFields([&] {
         KpiDetailStore::saveScoreGuide(kpiName(), fields, windowTitle(), recordContext(), typedWeighting,
                                        m_weighting ? &weighting : nullptr, shownRow(), m_shownWeighting);

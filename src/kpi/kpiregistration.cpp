@@ -1,16 +1,15 @@
 #include "kpi/kpiregistration.h"
 
 #include "forms/formtext.h"
-#include "forms/windowregistry.h"
-#include "kpi/frmind.h"
-#include "kpi/frmindsupp.h"
-#include "kpi/kpidetailwindows.h"
-#include "kpi/frmkpiorphan.h"
-#include "kpi/frmkpiprint.h"
-#include "kpi/kpireports.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/windowregistry.h"
+#include "kpi/frmind.h"
+#include "kpi/frmindsupp.h"
+#include "kpi/frmkpiorphan.h"
+#include "kpi/frmkpiprint.h"
+#include "kpi/kpidetailwindows.h"
+#include "kpi/kpireports.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "platform/supportline.h"
@@ -28,20 +27,19 @@ using Kind = WindowRegistry::MenuKind;
 // A KPI window for the KPI last right-clicked, its name in both arguments.
 void kpiWindow(const QString &item, const QString &form)
 {
-    R::setMenuCommand(
-        item, Kind::Window,
-        [form] {
-            const QString kpi = selection().strSelectedKPI;
-            try {
-                openDetailWindow(form, {kpi, kpi});
-            } catch (const std::exception &) {
-                messageBox("Travonel",
-                           "There was an error collating data for " + trimSpaces(kpi)
-                               + " Please call " + Support::onPhone(),
-                           MessageButtons::Ok, MessageIcon::Information);
-            }
-        },
-        {form});
+    R::setMenuCommand(item, Kind::Window,
+                      [form] {
+                          const QString kpi = selection().strSelectedKPI;
+                          try {
+                              openDetailWindow(form, {kpi, kpi});
+                          } catch (const std::exception &) {
+                              messageBox("Travonel",
+                                         "There was an error collating data for " + trimSpaces(kpi) + " Please call "
+                                             + Support::onPhone(),
+                                         MessageButtons::Ok, MessageIcon::Information);
+                          }
+                      },
+                      {form});
 }
 
 void softMeasures(const QString &method)

@@ -55,7 +55,8 @@ class Links
 public:
     explicit Links(KpiCatalogueLinks *all)
         : m_all(all)
-    {}
+    {
+    }
     QStringList scorecardDepartments(const QString &name)
     {
         return m_all ? m_all->scorecardDepartments(name) : KpiStore::scorecardDepartments(name);
@@ -102,25 +103,44 @@ const QList<Section> &sections()
 {
     static const QList<Section> all = {
         {"KPI Description",
-         {{"Sponsor Department", "dept_title"}, {"Scorecard Perspective", "quadrant"}, {"Lead/Lag", "Type"},
-          {"Description/Aim", "aim"}, {"Effective Date", "effect_date"}, {"End Date", "end_date"},
+         {{"Sponsor Department", "dept_title"},
+          {"Scorecard Perspective", "quadrant"},
+          {"Lead/Lag", "Type"},
+          {"Description/Aim", "aim"},
+          {"Effective Date", "effect_date"},
+          {"End Date", "end_date"},
           {"Current Status", "currentstatus"}},
          {}},
-        {"KPI Data Delivery", {}, [](const QString &name, Links &l) { return catalogueList(l.scorecardDepartments(name)); }},
-        {"KPI Monitored Resources", {}, [](const QString &name, Links &l) { return catalogueList(l.resourceScorecards(name)); }},
+        {"KPI Data Delivery",
+         {},
+         [](const QString &name, Links &l) { return catalogueList(l.scorecardDepartments(name)); }},
+        {"KPI Monitored Resources",
+         {},
+         [](const QString &name, Links &l) { return catalogueList(l.resourceScorecards(name)); }},
         {"KPI Information Specification",
-         {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
-          {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"}, {"Measurement Technique", "technique"},
-          {"Measurement Period", "series"}, {"Analysis Group", "AnalysisGroup"},
-          {"Anticipated Minimum", "anticipatedminimum"}, {"Anticipated Maximum", "anticipatedmaximum"}},
+         {{"Method of Calculation", "Formula"},
+          {"Target", "Average"},
+          {"Best Case", "upper_tolerance"},
+          {"Worst Case", "lower_tolerance"},
+          {"Expressed As", "expressed_as"},
+          {"Measurement Technique", "technique"},
+          {"Measurement Period", "series"},
+          {"Analysis Group", "AnalysisGroup"},
+          {"Anticipated Minimum", "anticipatedminimum"},
+          {"Anticipated Maximum", "anticipatedmaximum"}},
          {}},
-        {"KPI Data Collection", {}, [](const QString &name, Links &l) { return catalogueList(l.collectionProcesses(name)); }},
-        {"KPI Cross Perspective Links", {},
+        {"KPI Data Collection",
+         {},
+         [](const QString &name, Links &l) { return catalogueList(l.collectionProcesses(name)); }},
+        {"KPI Cross Perspective Links",
+         {},
          [](const QString &name, Links &l) {
              return reportHeading(QStringLiteral("  Parent KPIs:")) + linkedNames(l.parentKpis(name))
                     + reportHeading(QStringLiteral("  Child KPIs:")) + linkedNames(l.childKpis(name));
          }},
-        {"KPI Supported Objectives", {}, [](const QString &name, Links &l) { return catalogueList(l.supportedObjectives(name)); }},
+        {"KPI Supported Objectives",
+         {},
+         [](const QString &name, Links &l) { return catalogueList(l.supportedObjectives(name)); }},
     };
     return all;
 }

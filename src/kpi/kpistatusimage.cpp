@@ -67,11 +67,13 @@ QString GetKPIStatusImage(const QString &kpiName, const QString &)
         RecordHandle &rs = session().rsKPIs;
         if (!session().isOpen() || !rs.isOpen())
             return kpiStatusFallbackPicture();
-        const bool standsOnIt = rs.hasCurrentRow() && trimSpaces(rs.text(QStringLiteral("Name"))) == trimSpaces(kpiName);
+        const bool standsOnIt = rs.hasCurrentRow()
+                                && trimSpaces(rs.text(QStringLiteral("Name"))) == trimSpaces(kpiName);
         if (!standsOnIt && KpiStore::findKpi(trimSpaces(kpiName)) == 0)
             return kpiStatusFallbackPicture();
         return KpiStatusPicture(rs.value(QStringLiteral("currentstatus")), rs.value(QStringLiteral("usemyimages")),
-                                rs.value(QStringLiteral("upperscoreimage")), rs.value(QStringLiteral("averagescoreimage")),
+                                rs.value(QStringLiteral("upperscoreimage")),
+                                rs.value(QStringLiteral("averagescoreimage")),
                                 rs.value(QStringLiteral("lowerscoreimage")));
     } catch (const std::exception &) {
     }

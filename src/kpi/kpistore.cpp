@@ -72,8 +72,6 @@ QList<KpiColumn> buildColumns()
     return c;
 }
 
-
-
 // Puts rsKPIs on the KPI's row, index "name".
 void goToKpi(RecordHandle &rs, qint64 rowId)
 {
@@ -83,13 +81,13 @@ void goToKpi(RecordHandle &rs, qint64 rowId)
 // The rows of a table whose key holds the name exactly, as a walk of the key's index from a seek
 // meets them: the index keeps equal keys (letter case ignored) in insertion order, and the walk
 // ends at the first row whose key differs from the name.
-QList<QVariantList> walkLinks(const QString &table, const QString &key, const QString &otherColumn,
-                              const QString &name)
+QList<QVariantList> walkLinks(const QString &table, const QString &key, const QString &otherColumn, const QString &name)
 {
-    const QList<QVariantList> rows = session().database().rows(QStringLiteral("SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" = ? "
-                                                                 "COLLATE NOCASE ORDER BY _rowid_")
-                                                      .arg(table, key, otherColumn),
-                                                  {name});
+    const QList<QVariantList> rows = session().database().rows(QStringLiteral(
+                                                                   "SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" = ? "
+                                                                   "COLLATE NOCASE ORDER BY _rowid_")
+                                                                   .arg(table, key, otherColumn),
+                                                               {name});
     QList<QVariantList> out;
     for (const QVariantList &row : rows) {
         if (row.at(0).toString() != name)
@@ -106,7 +104,8 @@ public:
     Lookup(const QString &table, const QString &key, const QString &columns)
         : m_sql(QStringLiteral("SELECT %3, recstate FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE ORDER BY %4 LIMIT 1")
                     .arg(table, key, columns, foundrow::liveFirst()))
-    {}
+    {
+    }
     // Empty when no row holds the key.
     const QVariantList &find(const QString &key)
     {
@@ -127,7 +126,8 @@ private:
 QList<QPair<QString, QString>> perspectives()
 {
     QList<QPair<QString, QString>> out;
-    for (const QVariantList &row : session().database().rows(QStringLiteral("SELECT quadrant_name, tnname FROM zervquads ORDER BY _rowid_")))
+    for (const QVariantList &row :
+         session().database().rows(QStringLiteral("SELECT quadrant_name, tnname FROM zervquads ORDER BY _rowid_")))
         out.append({row.at(0).toString(), row.at(1).toString()});
     return out;
 }
@@ -166,10 +166,12 @@ class LinkRows
 public:
     virtual ~LinkRows() = default;
     virtual QList<QVariantList> walk(const QString &table, const QString &key, const QString &otherColumn,
-                                     const QString &name) = 0;
+                                     const QString &name)
+        = 0;
     // As Lookup::find, for a lookup of those columns on the table's key.
     virtual const QVariantList &find(const QString &table, const QString &key, const QString &columns,
-                                     const QString &value) = 0;
+                                     const QString &value)
+        = 0;
     // The perspectives, read once for the lists.
     const QList<QPair<QString, QString>> &perspectiveRows()
     {
@@ -223,8 +225,8 @@ QList<LinkedKpi> linkedKpis(LinkRows &source, const QString &name, bool parents)
         const QVariant linked = link.at(1);
         if (!linked.isValid() || linked.isNull())
             continue;
-        const QVariantList &row = source.find(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("quadrant"),
-                                              linked.toString());
+        const QVariantList &row = source.find(QStringLiteral("kpis"), QStringLiteral("Name"),
+                                              QStringLiteral("quadrant"), linked.toString());
         // A linked KPI without a row of its own is left out on both sides.
         if (row.isEmpty() || !isLive(row.at(1)))
             continue;
@@ -257,18 +259,21 @@ QStringList linkedProcesses(LinkRows &source, const QString &name, const QString
 
 QStringList supportedObjectives(LinkRows &source, const QString &name)
 {
-    return linkedProcesses(source, name, QStringLiteral("objective_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+    return linkedProcesses(source, name, QStringLiteral("objective_name"),
+                           [](const QVariantList &row) { return row.at(0).toString(); });
 }
 
 QStringList collectionProcesses(LinkRows &source, const QString &name)
 {
-    return linkedProcesses(source, name, QStringLiteral("process_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+    return linkedProcesses(source, name, QStringLiteral("process_name"),
+                           [](const QVariantList &row) { return row.at(0).toString(); });
 }
 
 QStringList scorecardDepartments(LinkRows &source, const QString &name)
 {
     QStringList out;
-    for (const QVariantList &entry : source.walk(QStringLiteral("zerv"), QStringLiteral("Name"), QStringLiteral("dept_title"), name)) {
+    for (const QVariantList &entry :
+         source.walk(QStringLiteral("zerv"), QStringLiteral("Name"), QStringLiteral("dept_title"), name)) {
         if (!entry.at(1).isValid() || entry.at(1).isNull())
             continue;
         const QVariantList &row = source.find(QStringLiteral("departments"), QStringLiteral("dept_title"),
@@ -282,7 +287,8 @@ QStringList scorecardDepartments(LinkRows &source, const QString &name)
 QStringList resourceScorecards(LinkRows &source, const QString &name)
 {
     QStringList out;
-    for (const QVariantList &entry : source.walk(QStringLiteral("tblResourceCard"), QStringLiteral("Name"), QStringLiteral("res_desc"), name)) {
+    for (const QVariantList &entry :
+         source.walk(QStringLiteral("tblResourceCard"), QStringLiteral("Name"), QStringLiteral("res_desc"), name)) {
         if (entry.at(1).isValid() && !entry.at(1).isNull())
             out.append(entry.at(1).toString());
     }
@@ -377,11 +383,15 @@ QStringList listOf(const QString &sql, const QString &none, const std::function<
 QString KpiOrphans::noRowsAtAll(Tab tab)
 {
     switch (tab) {
-    case NoDeptScorecard: return QStringLiteral("No Organisation scorecard entries at all");
-    case NoResourceScorecard: return QStringLiteral("No Resource Scorecard entries at all");
-    case NoProcessLinks: return QStringLiteral("No KPI Process links at all");
+    case NoDeptScorecard:
+        return QStringLiteral("No Organisation scorecard entries at all");
+    case NoResourceScorecard:
+        return QStringLiteral("No Resource Scorecard entries at all");
+    case NoProcessLinks:
+        return QStringLiteral("No KPI Process links at all");
     case NoKpiLinks:
-    case TabCount: break;
+    case TabCount:
+        break;
     }
     return QStringLiteral("No KPI Links at all");
 }
@@ -493,7 +503,8 @@ qint64 KpiStore::findKpi(const QString &name)
 
 qint64 KpiStore::firstLiveKpi()
 {
-    return session().database()
+    return session()
+        .database()
         .scalar(QStringLiteral("SELECT _rowid_ FROM kpis WHERE recstate IS NULL OR trim(recstate) <> 'D' "
                                "ORDER BY Name COLLATE NOCASE, _rowid_ LIMIT 1"))
         .toLongLong();
@@ -621,12 +632,13 @@ std::optional<ReportPeriod> periodOfWord(const QString &text)
 // The period of the series of that name: its own repeat period, else what its name says, else a week.
 ReportPeriod seriesPeriod(const QString &series)
 {
-    const QVariant period = session().isOpen()
-                                ? session().database().scalar(
-                                      QStringLiteral("SELECT repeatperiod FROM series WHERE trim(series_name) = ? "
-                                                     "COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
-                                      {trimSpaces(series)})
-                                : QVariant();
+    const QVariant period
+        = session().isOpen()
+              ? session().database().scalar(QStringLiteral(
+                                                "SELECT repeatperiod FROM series WHERE trim(series_name) = ? "
+                                                "COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+                                            {trimSpaces(series)})
+              : QVariant();
     if (const auto own = periodOfWord(period.toString()))
         return *own;
     return periodOfWord(series).value_or(ReportPeriod{0, 7});
@@ -711,7 +723,8 @@ QStringList KpiStore::seriesList()
 
 QStringList KpiStore::analysisGroupList()
 {
-    return listOf(QStringLiteral("SELECT AnalysisGroup FROM analysisgroup ORDER BY AnalysisGroup COLLATE NOCASE, _rowid_"),
+    return listOf(QStringLiteral(
+                      "SELECT AnalysisGroup FROM analysisgroup ORDER BY AnalysisGroup COLLATE NOCASE, _rowid_"),
                   QStringLiteral("No Analysis Groups!"));
 }
 
@@ -759,11 +772,15 @@ KpiOrphans KpiStore::orphans()
         QString table;
         QString column;
     };
-    const Check checks[KpiOrphans::TabCount] = {
-        {"zerv", "Name"}, {"tblResourceCard", "Name"}, {"process_kpi", "Name"}, {"kpi_link", "child_kpi"}};
+    const Check checks[KpiOrphans::TabCount] = {{"zerv", "Name"},
+                                                {"tblResourceCard", "Name"},
+                                                {"process_kpi", "Name"},
+                                                {"kpi_link", "child_kpi"}};
     bool empty[KpiOrphans::TabCount];
     for (int t = 0; t < KpiOrphans::TabCount; ++t)
-        empty[t] = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM \"%1\" LIMIT 1)").arg(checks[t].table)).toInt() == 0;
+        empty[t] = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM \"%1\" LIMIT 1)").arg(checks[t].table))
+                       .toInt()
+                   == 0;
     KpiOrphans out;
     try {
         // One prepared indexed lookup per live KPI and linked table.
@@ -771,7 +788,8 @@ KpiOrphans KpiStore::orphans()
         for (int t = 0; t < KpiOrphans::TabCount; ++t)
             lookups[t] = &db.prepare(QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1")
                                          .arg(checks[t].table, checks[t].column));
-        SQLite::Statement &kpis = db.prepare(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"));
+        SQLite::Statement &kpis = db.prepare(
+            QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"));
         while (kpis.executeStep()) {
             const SQLite::Column name = kpis.getColumn(0);
             const SQLite::Column state = kpis.getColumn(1);
@@ -779,7 +797,8 @@ KpiOrphans KpiStore::orphans()
                 continue;
             const std::string key = name.getString();
             const QString text = QString::fromStdString(key);
-            if (trimSpaces(QString::fromStdString(state.getString())) == QLatin1String("D") || trimSpaces(text) == QLatin1String("."))
+            if (trimSpaces(QString::fromStdString(state.getString())) == QLatin1String("D")
+                || trimSpaces(text) == QLatin1String("."))
                 continue;
             for (int t = 0; t < KpiOrphans::TabCount; ++t) {
                 if (empty[t]) {
@@ -823,7 +842,8 @@ void KpiStore::forEachLiveKpi(const QStringList &columns, const std::function<vo
     // In the order of the index "name", as liveKpiNames lists them.
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT _rowid_, Name, recstate, CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, %1 FROM kpis "
-                       "ORDER BY Name COLLATE NOCASE, _rowid_").arg(quoted.join(QLatin1Char(','))));
+                       "ORDER BY Name COLLATE NOCASE, _rowid_")
+            .arg(quoted.join(QLatin1Char(','))));
     constexpr int kFirstField = 4;
     // The row findKpi takes for a name: the first live one by row, else the first marked deleted.
     QHash<QString, qsizetype> found;
@@ -896,7 +916,8 @@ QStringList KpiCatalogueLinks::resourceScorecards(const QString &name)
 QStringList KpiStore::liveKpiNames()
 {
     QStringList out;
-    for (const QVariantList &kpi : session().database().rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
+    for (const QVariantList &kpi : session().database().rows(
+             QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
         if (const std::optional<QString> name = liveNameOf(kpi.at(0), kpi.at(1)))
             out.append(*name);
     }

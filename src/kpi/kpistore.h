@@ -67,12 +67,17 @@ struct KpiColumn
 {
     KpiColumn(const QString &name, KpiRule rule, int width = 0, const QString &empty = {},
               const QString &emptyWhenEdited = {})
-        : name(name), rule(rule), width(width), empty(empty), emptyWhenEdited(emptyWhenEdited)
-    {}
+        : name(name)
+        , rule(rule)
+        , width(width)
+        , empty(empty)
+        , emptyWhenEdited(emptyWhenEdited)
+    {
+    }
     QString name;
     KpiRule rule = KpiRule::AsIs;
-    int width = 0;          // CutTrim
-    QString empty;          // stored for a blank text box
+    int width = 0;           // CutTrim
+    QString empty;           // stored for a blank text box
     QString emptyWhenEdited; // when an edit stores another text for a blank box
 };
 

@@ -27,9 +27,12 @@ const TableInfo &info(SupportTable table)
     static const TableInfo techniques{"techniques", "technique", "Desc"};
     static const TableInfo periods{"series", "series_name", "series_desc"};
     switch (table) {
-    case SupportTable::Perspectives: return perspectives;
-    case SupportTable::Techniques: return techniques;
-    case SupportTable::Periods: break;
+    case SupportTable::Perspectives:
+        return perspectives;
+    case SupportTable::Techniques:
+        return techniques;
+    case SupportTable::Periods:
+        break;
     }
     return periods;
 }
@@ -51,7 +54,8 @@ void carryTitle(Database &db, const QString &table, const QString &column, const
 }
 // Name, recstate, perspective rows as a list shows them: named, neither "?" nor blank, with a
 // record state other than "D".
-QList<ListedRecord> listed(const QList<QVariantList> &rows, bool trimName, const std::function<bool(const QVariant &)> &take)
+QList<ListedRecord> listed(const QList<QVariantList> &rows, bool trimName,
+                           const std::function<bool(const QVariant &)> &take)
 {
     QList<ListedRecord> out;
     for (const QVariantList &row : rows) {
@@ -136,9 +140,10 @@ std::optional<SupportEntry> KpiSupportStore::read(SupportTable table, qint64 row
 {
     const TableInfo &t = info(table);
     const QString bitmap = table == SupportTable::Perspectives ? QStringLiteral("bitmappath") : QStringLiteral("NULL");
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT \"%2\", \"%3\", %4 FROM \"%1\" WHERE _rowid_ = ?").arg(t.table, t.title, t.description, bitmap),
-        {rowId});
+    const QList<QVariantList> rows
+        = session().database().rows(QStringLiteral("SELECT \"%2\", \"%3\", %4 FROM \"%1\" WHERE _rowid_ = ?")
+                                        .arg(t.table, t.title, t.description, bitmap),
+                                    {rowId});
     if (rows.isEmpty())
         return std::nullopt;
     return entryFrom(rowId, rows.first());
@@ -169,7 +174,8 @@ QString KpiSupportStore::titleRefusal(SupportTable table, qint64 rowId, const QS
 
 void KpiSupportStore::savePerspective(qint64 rowId, const std::optional<QString> &titleBox,
                                       const std::optional<QString> &descriptionBox,
-                                      const std::optional<QString> &bitmapPath, const std::optional<SupportEntry> &shown)
+                                      const std::optional<QString> &bitmapPath,
+                                      const std::optional<SupportEntry> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -194,12 +200,14 @@ void KpiSupportStore::savePerspective(qint64 rowId, const std::optional<QString>
         db.exec(QStringLiteral("UPDATE zervquads SET quadrant_desc = ? WHERE _rowid_ = ?"),
                 {storedDescription(*descriptionBox), rowId});
     if (bitmapPath)
-        db.exec(QStringLiteral("UPDATE zervquads SET bitmappath = ? WHERE _rowid_ = ?"), {trimSpaces(*bitmapPath), rowId});
+        db.exec(QStringLiteral("UPDATE zervquads SET bitmappath = ? WHERE _rowid_ = ?"),
+                {trimSpaces(*bitmapPath), rowId});
     transaction.commit();
 }
 
 qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const std::optional<QString> &titleBox,
-                                  const std::optional<QString> &descriptionBox, const std::optional<SupportEntry> &shown)
+                                  const std::optional<QString> &descriptionBox,
+                                  const std::optional<SupportEntry> &shown)
 {
     Q_ASSERT(table != SupportTable::Perspectives);
     const TableInfo &t = info(table);
@@ -210,7 +218,8 @@ qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const std::o
         const SupportEntry entry = requireEntry(table, rowId);
         if (shown && entry != *shown)
             throwChangedSinceShown();
-        if (periods && isDeletedMark(db.scalar(QStringLiteral("SELECT recstate FROM series WHERE _rowid_ = ?"), {rowId})))
+        if (periods
+            && isDeletedMark(db.scalar(QStringLiteral("SELECT recstate FROM series WHERE _rowid_ = ?"), {rowId})))
             throw DbError(QStringLiteral("This period is marked as deleted. Restore it before you change it."));
     }
     if (rowId == 0) {
@@ -224,9 +233,10 @@ qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const std::o
         transaction.commit();
         return rowId;
     }
-    const QVariant old =
-        titleBox ? db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(t.title, t.table), {rowId})
-                 : QVariant();
+    const QVariant old
+        = titleBox
+              ? db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(t.title, t.table), {rowId})
+              : QVariant();
     if (retitles(table, old, titleBox)) {
         if (const QString why = titleRefusal(table, rowId, *titleBox); !why.isEmpty())
             throw DbError(why);
@@ -253,7 +263,8 @@ void KpiSupportStore::deleteEntry(SupportTable table, qint64 rowId)
     Database::Transaction transaction(db);
     const SupportEntry entry = requireEntry(table, rowId);
     if (!kpivalue::isNull(entry.title))
-        carryTitle(db, QStringLiteral("kpis"), kpiColumn(table), trimSpaces(entry.title.toString()), QStringLiteral("?"));
+        carryTitle(db, QStringLiteral("kpis"), kpiColumn(table), trimSpaces(entry.title.toString()),
+                   QStringLiteral("?"));
     db.exec(QStringLiteral("DELETE FROM \"%1\" WHERE _rowid_ = ?").arg(t.table), {rowId});
     transaction.commit();
 }
@@ -271,11 +282,12 @@ QList<ListedRecord> KpiSupportStore::perspectiveObjectives(const QString &title)
 QList<ListedRecord> KpiSupportStore::entryKpis(SupportTable table, const QString &title)
 {
     // Letter case ignored, as the titles' index compares them; blanks count.
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT Name, recstate, quadrant FROM kpis WHERE \"%1\" = ? COLLATE NOCASE "
-                       "ORDER BY Name COLLATE NOCASE, _rowid_")
-            .arg(kpiColumn(table)),
-        {title});
+    const QList<QVariantList> rows
+        = session().database().rows(QStringLiteral(
+                                        "SELECT Name, recstate, quadrant FROM kpis WHERE \"%1\" = ? COLLATE NOCASE "
+                                        "ORDER BY Name COLLATE NOCASE, _rowid_")
+                                        .arg(kpiColumn(table)),
+                                    {title});
     QList<ListedRecord> out = listed(rows, false, [](const QVariant &) { return true; });
     for (ListedRecord &r : out) {
         if (kpivalue::isNull(r.perspective))

@@ -9,8 +9,8 @@ QStringList split(const char *fields)
     return QString::fromLatin1(fields).split(' ', Qt::SkipEmptyParts);
 }
 
-ExportStep step(const char *copy, const char *table, ExportStep::Rows rows, const char *fields,
-                const char *keys = "", bool trimmedKeys = false)
+ExportStep step(const char *copy, const char *table, ExportStep::Rows rows, const char *fields, const char *keys = "",
+                bool trimmedKeys = false)
 {
     ExportStep s;
     s.copy = QString::fromLatin1(copy);
@@ -27,13 +27,13 @@ QList<ExportStep> makeSteps()
     using R = ExportStep::Rows;
     QList<ExportStep> steps;
 
-    ExportStep departments = step(
-        "ExportDepartments", "departments", R::ChangedBelowHead,
-        "dept_title dept_desc layer_id lateral_left Contact address_1 address_2 address_3 address_4 address_5 "
-        "lateral_right post_code telephone fax objective_id e_mail budget budgetbalance docprefix profit_centre "
-        "cost_centre dept_level intent_loc_y intent_loc_x intentheight intentwide longEnt_id layer_desc "
-        "max_single_purchase Parent fin_notes purpose depturl spreadpath political environment social "
-        "technological strengths weaknesses opportunities threats siccode RegistrationNo vatno recstate");
+    ExportStep departments
+        = step("ExportDepartments", "departments", R::ChangedBelowHead,
+               "dept_title dept_desc layer_id lateral_left Contact address_1 address_2 address_3 address_4 address_5 "
+               "lateral_right post_code telephone fax objective_id e_mail budget budgetbalance docprefix profit_centre "
+               "cost_centre dept_level intent_loc_y intent_loc_x intentheight intentwide longEnt_id layer_desc "
+               "max_single_purchase Parent fin_notes purpose depturl spreadpath political environment social "
+               "technological strengths weaknesses opportunities threats siccode RegistrationNo vatno recstate");
     // The export's diagram places departments below the organisation's own.
     departments.expressions.insert("intent_loc_y", "coalesce(\"intent_loc_y\" + 1000, 1000)");
     departments.expressions.insert("intent_loc_x", "coalesce(\"intent_loc_x\", 1000)");

@@ -20,7 +20,7 @@ struct ExportStep
         NamedCustomer,    // a customer other than "." and "?" (trimmed) is named
     };
 
-    QString copy;  // the copy that the step belongs to, for the messages
+    QString copy; // the copy that the step belongs to, for the messages
     QString table;
     Rows rows = Rows::Every;
     // The key that tells the export's rows apart, as the record handles seek it (letter case

@@ -89,7 +89,8 @@ void MaintainModelRun::run(const MaintainOptions &options)
                 done("Flagged records in " + modelPath() + " have been reset!");
             else
                 warn("It was not possible to reset the record flags; nothing has been reset.  If fault persists "
-                     "please contact " + Support::bracketed() + "!",
+                     "please contact "
+                         + Support::bracketed() + "!",
                      m_parent);
         }
         if (options.emptyAuditTrail && ask("Are you sure you want to clear the Audit Trail?") && writable())
@@ -121,7 +122,8 @@ bool MaintainModelRun::exportChanges(bool includeHead)
         LongAction action(QStringLiteral("Exporting the changes"), m_parent);
         path = ModelExport::exportChanges(ModelExport::exportFolder(), name, includeHead);
     } catch (const ExportError &e) {
-        warn(QString("The changes could not be exported (%1): %2\nNo export file has been made.").arg(e.where(), e.message()),
+        warn(QString("The changes could not be exported (%1): %2\nNo export file has been made.")
+                 .arg(e.where(), e.message()),
              m_parent);
         return false;
     }
@@ -147,7 +149,8 @@ bool MaintainModelRun::clearAuditTrail()
             s.rsAuditTrail.moveFirst();
     } catch (const std::exception &) {
         warn("It was not possible to clear the audit trail; it has been left as it was.  If fault persists please "
-             "contact " + Support::bracketed() + "!",
+             "contact "
+                 + Support::bracketed() + "!",
              m_parent);
         return false;
     }

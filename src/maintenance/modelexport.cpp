@@ -41,7 +41,10 @@ constexpr char kHeadMarker[] = "ORGANISATIONAL HEAD";
 class Sources
 {
 public:
-    explicit Sources(Database &exportDb) : m_export(exportDb) {}
+    explicit Sources(Database &exportDb)
+        : m_export(exportDb)
+    {
+    }
 
     QString schemaOf(Database *source)
     {
@@ -250,7 +253,9 @@ void removeAbandonedExports(const QDir &dir)
                                             QRegularExpression::UseUnicodePropertiesOption);
     removeLeftovers(PrivateFiles{ModelExport::notesFolder(),
                                  [](const QString &name) { return partial.match(name).hasMatch(); },
-                                 isBeingWritten, {QStringLiteral("-journal")}, dir.absolutePath()});
+                                 isBeingWritten,
+                                 {QStringLiteral("-journal")},
+                                 dir.absolutePath()});
 }
 
 } // namespace
@@ -277,7 +282,7 @@ QString ModelExport::exportFileName(const QString &prefix, const QDateTime &when
     const QDate d = when.date();
     const QTime t = when.time();
     return "zerv_" + prefix + QString::number(d.day()) + QString::number(d.month()) + QString::number(d.year())
-        + QString::number(t.hour()) + QString::number(t.minute()) + ".mdb";
+           + QString::number(t.hour()) + QString::number(t.minute()) + ".mdb";
 }
 
 QString ModelExport::safePrefix(const QString &prefix)

@@ -16,8 +16,11 @@ class ExportError : public DbError
 public:
     // Without a stage, where is "in " + copy, or "making the export file" without a copy.
     ExportError(const QString &copy, const QString &message, const QString &stage = {})
-        : DbError(message), m_copy(copy), m_stage(stage)
-    {}
+        : DbError(message)
+        , m_copy(copy)
+        , m_stage(stage)
+    {
+    }
     QString copy() const { return m_copy; }
     QString where() const
     {

@@ -47,17 +47,16 @@ CascadeResult DeleteDepartment(const QString &title, Confirm confirm)
     if (!asked(confirm, kTravonel, "Are you sure you want to delete " + t + " ", Icon::None))
         return CascadeResult::Declined;
     qint64 row = 0;
-    return execute(
-        keyed(title, [&row](Run &r) {
-            departments(r, Op::Mark);
-            row = r.firstOwn();
-        }),
-        keyed(title, [](Run &r) { departmentBudget(r, Op::Mark); }),
-        {kTravonel, "It was not possible to completely delete " + t + "." + kContact},
-        [&row] {
-            rest(session().rsDepartments, "title", row);
-            rest(session().rsProcess, "process_name");
-        });
+    return execute(keyed(title,
+                         [&row](Run &r) {
+                             departments(r, Op::Mark);
+                             row = r.firstOwn();
+                         }),
+                   keyed(title, [](Run &r) { departmentBudget(r, Op::Mark); }),
+                   {kTravonel, "It was not possible to completely delete " + t + "." + kContact}, [&row] {
+                       rest(session().rsDepartments, "title", row);
+                       rest(session().rsProcess, "process_name");
+                   });
 }
 
 CascadeResult RecallDepartment(const QString &title, Confirm confirm)
@@ -69,14 +68,14 @@ CascadeResult RecallDepartment(const QString &title, Confirm confirm)
         && !Prompt::current().askTranslated(kTheTravonel, "Are you sure you want to recall displayed data?"))
         return CascadeResult::Declined;
     qint64 row = 0;
-    return execute(
-        keyed(title, [&row](Run &r) {
-            departments(r, Op::Recall);
-            row = r.firstOwn();
-        }),
-        keyed(title, [](Run &r) { departmentBudget(r, Op::Recall); }),
-        {kTravonel, "It was not possible to completely recall " + t + "." + kContact},
-        [&row] { rest(session().rsDepartments, "title", row); });
+    return execute(keyed(title,
+                         [&row](Run &r) {
+                             departments(r, Op::Recall);
+                             row = r.firstOwn();
+                         }),
+                   keyed(title, [](Run &r) { departmentBudget(r, Op::Recall); }),
+                   {kTravonel, "It was not possible to completely recall " + t + "." + kContact},
+                   [&row] { rest(session().rsDepartments, "title", row); });
 }
 
 CascadeResult PurgeDepartment(const QString &title, Confirm confirm)
@@ -90,17 +89,16 @@ CascadeResult PurgeDepartment(const QString &title, Confirm confirm)
         tell(kTheTravonel, t + kNotDeleted, Icon::Information);
         return CascadeResult::Declined;
     }
-    return execute(
-        keyed(title, [](Run &r) {
-            departments(r, Op::Purge);
-            r.closeKeys("Departments");
-        }),
-        keyed(title, [](Run &r) { departmentBudget(r, Op::Purge); }),
-        {kTravonel, "It was not possible to completely delete " + t + "." + kContact},
-        [] {
-            rest(session().rsDepartments, "title");
-            rest(session().rsProcess, "process_name");
-        });
+    return execute(keyed(title,
+                         [](Run &r) {
+                             departments(r, Op::Purge);
+                             r.closeKeys("Departments");
+                         }),
+                   keyed(title, [](Run &r) { departmentBudget(r, Op::Purge); }),
+                   {kTravonel, "It was not possible to completely delete " + t + "." + kContact}, [] {
+                       rest(session().rsDepartments, "title");
+                       rest(session().rsProcess, "process_name");
+                   });
 }
 
 // Processes ------------------------------------------------------------------------------------
@@ -111,16 +109,16 @@ CascadeResult processCascade(const QString &name, Op op)
 {
     if (auto refused = refusal())
         return *refused;
-    return execute(
-        keyed(name, [op](Run &r) {
-            processes(r, op);
-            r.closeKeys(op == Op::Purge ? "Process" : QString());
-        }),
-        {},
-        {kTravonel, "There was an error deleting " + trimBlanks(name)
-                        + "  Please try again later, but if fault persists please contact " + Support::onLocalPhone()
-                        + "!"},
-        [] { rest(session().rsProcess, "process_name"); });
+    return execute(keyed(name,
+                         [op](Run &r) {
+                             processes(r, op);
+                             r.closeKeys(op == Op::Purge ? "Process" : QString());
+                         }),
+                   {},
+                   {kTravonel, "There was an error deleting " + trimBlanks(name)
+                                   + "  Please try again later, but if fault persists please contact "
+                                   + Support::onLocalPhone() + "!"},
+                   [] { rest(session().rsProcess, "process_name"); });
 }
 
 } // namespace
@@ -153,7 +151,8 @@ CascadeResult objectiveCascade(const QString &name, Op op, Confirm confirm)
     if (!asked(confirm, kTravonel, objectiveQuestion(recall ? "recall" : "delete", name), Icon::None))
         return CascadeResult::Declined;
     return execute(keyed(name, [op](Run &r) { objectives(r, op); }), {},
-                   {kTravonel, QString("There was an error %1 %2!").arg(recall ? "recalling" : "deleting", t) + kContact},
+                   {kTravonel,
+                    QString("There was an error %1 %2!").arg(recall ? "recalling" : "deleting", t) + kContact},
                    [recall] {
                        rest(session().rsObjectives, "objective_name");
                        if (!recall)
@@ -191,13 +190,13 @@ CascadeResult kpiCascade(const QString &name, Op op)
 {
     if (auto refused = refusal())
         return *refused;
-    return execute(
-        keyed(name, [op](Run &r) {
-            kpis(r, op);
-            r.closeKeys(op == Op::Purge ? "KPIs" : QString());
-        }),
-        {}, {kTravonel, "There was an error deleting " + trimBlanks(name) + " from model!" + kContact},
-        [] { rest(session().rsKPIs, "name"); });
+    return execute(keyed(name,
+                         [op](Run &r) {
+                             kpis(r, op);
+                             r.closeKeys(op == Op::Purge ? "KPIs" : QString());
+                         }),
+                   {}, {kTravonel, "There was an error deleting " + trimBlanks(name) + " from model!" + kContact},
+                   [] { rest(session().rsKPIs, "name"); });
 }
 
 } // namespace
@@ -221,17 +220,18 @@ CascadeResult resourceCascade(const QString &description, Op op)
     if (auto refused = refusal())
         return *refused;
     qint64 row = 0;
-    return execute(
-        keyed(description, [op, &row](Run &r) {
-            resources(r, op);
-            if (op != Op::Purge)
-                row = r.firstOwn();
-            r.closeKeys(op == Op::Purge ? "Resources" : QString());
-        }),
-        {},
-        {kTheTravonel, op == Op::Recall ? "Unexpected error recalling resources" : "Unexpected error deleting resources",
-         Icon::Information, true},
-        [&row] { rest(session().rsResources, "description", row); });
+    return execute(keyed(description,
+                         [op, &row](Run &r) {
+                             resources(r, op);
+                             if (op != Op::Purge)
+                                 row = r.firstOwn();
+                             r.closeKeys(op == Op::Purge ? "Resources" : QString());
+                         }),
+                   {},
+                   {kTheTravonel,
+                    op == Op::Recall ? "Unexpected error recalling resources" : "Unexpected error deleting resources",
+                    Icon::Information, true},
+                   [&row] { rest(session().rsResources, "description", row); });
 }
 
 } // namespace
@@ -261,15 +261,15 @@ CascadeResult customerCascade(const QString &name, Op op)
         return *refused;
     qint64 row = 0;
     const QString verb = op == Op::Recall ? "recalling" : "deleting";
-    return execute(
-        keyed(name, [op, &row](Run &r) {
-            customers(r, op);
-            if (op != Op::Purge)
-                row = r.firstOwn();
-            r.closeKeys(op == Op::Purge ? "Customer" : QString());
-        }),
-        {}, {kTravonel, "There was an error " + verb + " " + trimBlanks(name) + "!" + kContact},
-        [&row] { rest(session().rsCustomer, "customer", row); });
+    return execute(keyed(name,
+                         [op, &row](Run &r) {
+                             customers(r, op);
+                             if (op != Op::Purge)
+                                 row = r.firstOwn();
+                             r.closeKeys(op == Op::Purge ? "Customer" : QString());
+                         }),
+                   {}, {kTravonel, "There was an error " + verb + " " + trimBlanks(name) + "!" + kContact},
+                   [&row] { rest(session().rsCustomer, "customer", row); });
 }
 
 } // namespace
@@ -300,15 +300,15 @@ CascadeResult PurgeCommittee(const QString &title, Confirm confirm)
         tell(kTheTravonel, t + kNotDeleted, Icon::Information);
         return CascadeResult::Declined;
     }
-    return execute(
-        keyed(title, [](Run &r) {
-            committees(r, Op::Purge);
-            r.closeKeys("Committees");
-        }),
-        {},
-        {kTravonel, "It was not possible to delete completely " + t
-                        + ".  If fault persists please contact " + Support::bracketed() + " !"},
-        [] { rest(session().rsCommittee, "committee_title"); });
+    return execute(keyed(title,
+                         [](Run &r) {
+                             committees(r, Op::Purge);
+                             r.closeKeys("Committees");
+                         }),
+                   {},
+                   {kTravonel, "It was not possible to delete completely " + t + ".  If fault persists please contact "
+                                   + Support::bracketed() + " !"},
+                   [] { rest(session().rsCommittee, "committee_title"); });
 }
 
 CascadeResult RestoreCommittee(const QString &title, Confirm confirm)
@@ -319,15 +319,15 @@ CascadeResult RestoreCommittee(const QString &title, Confirm confirm)
     if (!asked(confirm, kTravonel, "Are you sure you want to restore " + t + " ", Icon::None))
         return CascadeResult::Declined;
     qint64 row = 0;
-    return execute(
-        keyed(title, [&row](Run &r) {
-            committees(r, Op::Recall);
-            row = r.firstOwn();
-        }),
-        {},
-        {kTravonel, "It was not possible to restore " + t
-                        + ".  If fault persists please contact " + Support::bracketed() + " !"},
-        [&row] { rest(session().rsCommittee, "committee_title", row); });
+    return execute(keyed(title,
+                         [&row](Run &r) {
+                             committees(r, Op::Recall);
+                             row = r.firstOwn();
+                         }),
+                   {},
+                   {kTravonel, "It was not possible to restore " + t + ".  If fault persists please contact "
+                                   + Support::bracketed() + " !"},
+                   [&row] { rest(session().rsCommittee, "committee_title", row); });
 }
 
 // Analysis groups ------------------------------------------------------------------------------
@@ -372,15 +372,15 @@ CascadeResult PurgeStakeholder(const QString &name, Confirm confirm)
         tell(kTheTravonel, t + kNotDeleted, Icon::Information);
         return CascadeResult::Declined;
     }
-    return execute(
-        keyed(name, [](Run &r) {
-            stakeholders(r, true);
-            r.closeKeys("Stakeholder");
-        }),
-        {},
-        {kTravonel, "It was not possible to delete completely " + t
-                        + ".  If fault persists please contact " + Support::bracketed() + " !"},
-        [] { rest(session().rsStakeholder, "stakeholder_name"); });
+    return execute(keyed(name,
+                         [](Run &r) {
+                             stakeholders(r, true);
+                             r.closeKeys("Stakeholder");
+                         }),
+                   {},
+                   {kTravonel, "It was not possible to delete completely " + t + ".  If fault persists please contact "
+                                   + Support::bracketed() + " !"},
+                   [] { rest(session().rsStakeholder, "stakeholder_name"); });
 }
 
 CascadeResult DeleteMoneyFlow(const QString &firstTitle, const QString &secondTitle)
@@ -397,14 +397,14 @@ CascadeResult DeleteISIT(const QString &title)
     if (auto refused = refusal())
         return *refused;
     qint64 row = 0;
-    return execute(
-        keyed(title, [&row](Run &r) {
-            r.findOwn("tblISIT", "Title", KeyForm::AsPassed);
-            r.markOwn("tblISIT", "D");
-            row = r.firstOwn();
-        }),
-        {}, {kTravonel, "It was not possible to delete " + trimBlanks(title) + "." + kContact},
-        [&row] { rest(session().rsISIT, "title", row); });
+    return execute(keyed(title,
+                         [&row](Run &r) {
+                             r.findOwn("tblISIT", "Title", KeyForm::AsPassed);
+                             r.markOwn("tblISIT", "D");
+                             row = r.firstOwn();
+                         }),
+                   {}, {kTravonel, "It was not possible to delete " + trimBlanks(title) + "." + kContact},
+                   [&row] { rest(session().rsISIT, "title", row); });
 }
 
 CascadeResult DeleteISITLink(const QString &sourceTitle, const QString &destTitle)

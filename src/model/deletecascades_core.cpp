@@ -167,14 +167,14 @@ void objectives(Run &r, Op op)
             if (row.at(3).toInt() == 0 || r.isHeld(row.at(0).toInt()))
                 continue;
             const QString key = row.at(1).toString();
-            const QList<QVariantList> own = r.rows(
-                "SELECT rowid, process_name FROM process WHERE process_name = ?1 COLLATE NOCASE "
-                "ORDER BY process_name = ?1 DESC, rowid LIMIT 1",
-                {key});
-            const QList<QVariantList> subs = r.rows(
-                "SELECT rowid, process_name FROM process WHERE parent_process = ?1 COLLATE NOCASE "
-                "AND parent_process = ?1 ORDER BY rowid",
-                {key});
+            const QList<QVariantList> own
+                = r.rows("SELECT rowid, process_name FROM process WHERE process_name = ?1 COLLATE NOCASE "
+                         "ORDER BY process_name = ?1 DESC, rowid LIMIT 1",
+                         {key});
+            const QList<QVariantList> subs
+                = r.rows("SELECT rowid, process_name FROM process WHERE parent_process = ?1 COLLATE NOCASE "
+                         "AND parent_process = ?1 ORDER BY rowid",
+                         {key});
             if (op == Op::Mark) {
                 if (!own.isEmpty() || !subs.isEmpty())
                     processKeys.append(key);
@@ -288,7 +288,8 @@ void stakeholders(Run &r, bool withAudit)
     if (withAudit && r.auditing) {
         for (const QVariantList &row : r.ownRows("stakeholder", "stakeholder_name")) {
             if (row.at(3).isValid())
-                r.auditKey(row.at(0).toInt(), "Function DeleteStakeholder", "Stakeholder", row.at(2).toString(), "Delete");
+                r.auditKey(row.at(0).toInt(), "Function DeleteStakeholder", "Stakeholder", row.at(2).toString(),
+                           "Delete");
         }
     }
     r.deleteOwn("stakeholder");
@@ -315,9 +316,9 @@ QStringList organisationHeads(Database &db)
     if (!departments.isOpen() || departments.database() != &db || !departments.hasField("Parent"))
         return {};
     QStringList titles;
-    for (const QVariantList &row : db.rows("SELECT dept_title FROM departments WHERE " + keyRange("Parent", "?1")
-                                               + " AND rtrim(Parent) = ?1",
-                                           {QString(kOrganisationHeadMarker)})) {
+    for (const QVariantList &row :
+         db.rows("SELECT dept_title FROM departments WHERE " + keyRange("Parent", "?1") + " AND rtrim(Parent) = ?1",
+                 {QString(kOrganisationHeadMarker)})) {
         const QString title = trimBlanks(row.at(0).toString());
         if (!title.isEmpty())
             titles.append(title);

@@ -24,8 +24,8 @@ inline const QString kTravonel = QStringLiteral("Travonel");
 inline const QString kTheTravonel = QStringLiteral("The Travonel");
 // Follows a sentence's full stop: "... delete Sales." + kContact.
 inline const QString kContact = "  If fault persists please contact " + Support::bracketed() + "!";
-inline const QString kNotDeleted =
-    QStringLiteral(" has not been deleted use the redraw or model layer options to refresh and redisplay!");
+inline const QString kNotDeleted = QStringLiteral(
+    " has not been deleted use the redraw or model layer options to refresh and redisplay!");
 
 using Icon = Prompt::Icon;
 

@@ -47,9 +47,10 @@ Marked marked(Database &db, const QString &table, const QString &field, bool ord
     if (!holds(db, table, {field, "recstate"}))
         return result;
     const QString order = ordered ? QString("\"%1\" COLLATE NOCASE, rowid").arg(field) : QString("rowid");
-    for (const QVariantList &row : db.rows(QString("SELECT rowid, \"%1\" FROM \"%2\" WHERE recstate = 'D' COLLATE NOCASE "
-                                                   "AND recstate = 'D' AND \"%1\" IS NOT NULL ORDER BY %3")
-                                               .arg(field, table, order)))
+    for (const QVariantList &row :
+         db.rows(QString("SELECT rowid, \"%1\" FROM \"%2\" WHERE recstate = 'D' COLLATE NOCASE "
+                         "AND recstate = 'D' AND \"%1\" IS NOT NULL ORDER BY %3")
+                     .arg(field, table, order)))
         result.add(row.at(0).toLongLong(), row.at(1).toString());
     return result;
 }
@@ -90,7 +91,8 @@ int recallMarked(Run &r, const QString &table, const QString &state, const QStri
 {
     if (!holds(r.db(), table, {"recstate"}))
         return 0;
-    QString sql = QString("UPDATE \"%1\" SET recstate = ? WHERE recstate = 'D' COLLATE NOCASE AND recstate = 'D'").arg(table);
+    QString sql = QString("UPDATE \"%1\" SET recstate = ? WHERE recstate = 'D' COLLATE NOCASE AND recstate = 'D'")
+                      .arg(table);
     if (!keyField.isEmpty() && holds(r.db(), table, {keyField}))
         sql += QString(" AND NOT EXISTS (SELECT 1 FROM \"%1\" AS y WHERE y.\"%2\" COLLATE NOCASE = \"%1\".\"%2\" "
                        "AND y.\"%2\" = \"%1\".\"%2\" AND coalesce(y.recstate, '') <> 'D')")
@@ -223,8 +225,8 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
         deleteMarked(r, "tblBudgetCode");
     };
     return execute(work, budget,
-                   {kTravonel, "It was not possible to finally delete the flagged records; nothing has been deleted."
-                                   + kContact},
+                   {kTravonel,
+                    "It was not possible to finally delete the flagged records; nothing has been deleted." + kContact},
                    restMainHandles);
 }
 
@@ -233,19 +235,40 @@ CascadeResult RecallDeletedRecords(int *recalled)
     if (auto refused = refusal())
         return *refused;
     static const QHash<QString, QString> keyOf = {
-        {"departments", "dept_title"}, {"process", "process_name"}, {"resources", "res_desc"},
-        {"kpis", "Name"},              {"objectives", "objective_name"}, {"stakeholder", "stakeholder_name"},
-        {"customer", "customer"},      {"committee", "committee_title"},
+        {"departments", "dept_title"},    {"process", "process_name"},
+        {"resources", "res_desc"},        {"kpis", "Name"},
+        {"objectives", "objective_name"}, {"stakeholder", "stakeholder_name"},
+        {"customer", "customer"},         {"committee", "committee_title"},
     };
     int count = 0;
     const auto work = [&count](Run &r) {
         count = 0;
-        for (const char *table : {"departments", "tblResourceCard", "process", "process_resource", "process_relations",
-                                  "process_customer", "process_kpi", "processsupplier", "resources", "kpis",
-                                  "objectives", "stakeholder", "customer", "committee", "member", "zerv",
-                                  "tblorganisationstructure", "dept_objective", "dept_process", "dept_customer",
-                                  "dept_resource", "kpi_link", "committeemember", "tblPhotoAlbum",
-                                  "tblDocumentRegister", "internalcomms"})
+        for (const char *table : {"departments",
+                                  "tblResourceCard",
+                                  "process",
+                                  "process_resource",
+                                  "process_relations",
+                                  "process_customer",
+                                  "process_kpi",
+                                  "processsupplier",
+                                  "resources",
+                                  "kpis",
+                                  "objectives",
+                                  "stakeholder",
+                                  "customer",
+                                  "committee",
+                                  "member",
+                                  "zerv",
+                                  "tblorganisationstructure",
+                                  "dept_objective",
+                                  "dept_process",
+                                  "dept_customer",
+                                  "dept_resource",
+                                  "kpi_link",
+                                  "committeemember",
+                                  "tblPhotoAlbum",
+                                  "tblDocumentRegister",
+                                  "internalcomms"})
             count += recallMarked(r, table, ".", keyOf.value(table));
     };
     // A recalled budget flow or code reads as edited since the last reset.
@@ -253,10 +276,11 @@ CascadeResult RecallDeletedRecords(int *recalled)
         count += recallMarked(r, "tblOrgBudget", "E");
         count += recallMarked(r, "tblBudgetCode", "E");
     };
-    const CascadeResult result =
-        execute(work, budget,
-                {kTravonel, "It was not possible to recover the deleted records; nothing has been recovered." + kContact},
-                restMainHandles);
+    const CascadeResult result
+        = execute(work, budget,
+                  {kTravonel,
+                   "It was not possible to recover the deleted records; nothing has been recovered." + kContact},
+                  restMainHandles);
     if (recalled)
         *recalled = result == CascadeResult::Done ? count : 0;
     return result;

@@ -55,8 +55,9 @@ QString trimBlanks(const QString &text)
 Run::Run(Database &db)
     : m_db(db)
 {
-    exec("CREATE TEMP TABLE IF NOT EXISTS zerv_keys (i INTEGER NOT NULL, k TEXT NOT NULL, t TEXT NOT NULL, own INTEGER, "
-         "held INTEGER)");
+    exec(
+        "CREATE TEMP TABLE IF NOT EXISTS zerv_keys (i INTEGER NOT NULL, k TEXT NOT NULL, t TEXT NOT NULL, own INTEGER, "
+        "held INTEGER)");
 }
 
 bool Run::has(const QString &table, const QStringList &fields) const
@@ -212,7 +213,8 @@ int Run::markRows(const QString &table, const QStringList &fields, Match match, 
 {
     if (m_loaded == 0 || !has(table, withRecstate(fields)))
         return 0;
-    return exec(QString("UPDATE %1 SET recstate = ? WHERE rowid IN (%2)").arg(quoted(table), matching(table, fields, match)),
+    return exec(QString("UPDATE %1 SET recstate = ? WHERE rowid IN (%2)")
+                    .arg(quoted(table), matching(table, fields, match)),
                 {state});
 }
 
@@ -245,7 +247,8 @@ int Run::markOwn(const QString &table, const QString &state)
 {
     if (m_loaded == 0 || !has(table, {"recstate"}))
         return 0;
-    return exec(QString("UPDATE %1 SET recstate = ? WHERE rowid IN (SELECT own FROM temp.zerv_keys WHERE own IS NOT NULL)")
+    return exec(QString(
+                    "UPDATE %1 SET recstate = ? WHERE rowid IN (SELECT own FROM temp.zerv_keys WHERE own IS NOT NULL)")
                     .arg(quoted(table)),
                 {state});
 }

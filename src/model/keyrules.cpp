@@ -32,7 +32,7 @@ bool joinsHere(const QString &text, qsizetype at)
     if (at == 0 || at + 1 >= text.size())
         return false;
     const qsizetype before = at >= 2 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate() ? at - 2
-                                                                                                               : at - 1;
+                                                                                                              : at - 1;
     for (const char32_t c : {codePointAt(text, before), codePointAt(text, at + 1)}) {
         if (c < 0x80 || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format)
             return false;
@@ -68,8 +68,9 @@ QString changedKeyRefusal(const QString &table, const QString &field, qint64 row
     const QString why = invisibleKeyRefusal(key);
     if (why.isEmpty() || rowId <= 0 || !session().isOpen())
         return why;
-    const QVariant held = session().database().scalar(
-        QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(field, table), {rowId});
+    const QVariant held
+        = session().database().scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(field, table),
+                                      {rowId});
     const bool kept = held.isValid() && isSameKey(held.toString(), key);
     return kept ? QString() : why;
 }

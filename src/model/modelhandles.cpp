@@ -11,8 +11,8 @@ void ModelHandles::openAll(Database *db, const SchemaDef &schema)
 #undef ZERV_OPEN_HANDLE
     // A key names one record; where an older file holds a live and a deleted row of it, every
     // seek for the record finds the live one.
-    for (RecordHandle *h : {&rsDepartments, &rsProcess, &rsKPIs, &rsResources, &rsObjectives, &rsCustomer,
-                            &rsCommittee, &rsStakeholder, &rsISIT, &rsAnalysisGroup, &rsMember})
+    for (RecordHandle *h : {&rsDepartments, &rsProcess, &rsKPIs, &rsResources, &rsObjectives, &rsCustomer, &rsCommittee,
+                            &rsStakeholder, &rsISIT, &rsAnalysisGroup, &rsMember})
         h->preferRowsNotMarked("recstate", "D");
 }
 

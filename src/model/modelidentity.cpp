@@ -81,8 +81,7 @@ void makeOwn(Database &db, const QString &modelFile)
     // Another file under another name is a copy; the same file renamed, or the same name moved, is
     // this model.
     const auto isOwn = [&](const ModelIdentity &held) {
-        return held.isKnown()
-            && (held.fileName == here.fileName || (!held.node.isEmpty() && held.node == here.node));
+        return held.isKnown() && (held.fileName == here.fileName || (!held.node.isEmpty() && held.node == here.node));
     };
     const auto upToDate = [&](const ModelIdentity &held) {
         return isOwn(held) && held.fileName == here.fileName && held.node == here.node;

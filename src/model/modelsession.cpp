@@ -26,7 +26,6 @@
 
 namespace zerv {
 
-
 namespace {
 
 constexpr char kHeadMarker[] = "ORGANISATIONAL HEAD";
@@ -78,8 +77,8 @@ void completeMissingTables()
         } catch (...) {
         }
     }
-    tellUser(QString("The model %1 has no %2: the windows that use %3 cannot work.")
-                 .arg(model, tables, one ? "it" : "them"));
+    tellUser(
+        QString("The model %1 has no %2: the windows that use %3 cannot work.").arg(model, tables, one ? "it" : "them"));
 }
 
 // Said once when a model opens that may not be written; the main window keeps the mark in sight.
@@ -103,9 +102,9 @@ QString heldAloneText(const QString &model, const QString &file)
 {
     const QStringList others = otherUsersLoggedOnNow(file);
     return "The model " + model + " is being rolled back or compacted by another copy of the program"
-        + (others.isEmpty() ? QString(" (the list of current users names nobody else: it may be a copy of your own)")
-                            : " (the list of current users names " + others.join(", ") + ")")
-        + ", which holds it alone until it is done.";
+           + (others.isEmpty() ? QString(" (the list of current users names nobody else: it may be a copy of your own)")
+                               : " (the list of current users names " + others.join(", ") + ")")
+           + ", which holds it alone until it is done.";
 }
 
 constexpr char kWaitChoices[] = "Open Read-Only opens it now, without changes; Cancel does not open it.";
@@ -133,7 +132,6 @@ void notOpenedForNow(const QString &why)
     HideModelMenus();
     tellUser(why);
 }
-
 
 void choosePathOfCurrentModel()
 {
@@ -310,32 +308,36 @@ void ModelSession::takeFileLock(const QString &file, const QString &model)
         return;
     m_openingChoice = OpenLock::ReadOnly;
     if (m_openingLock.refusal() == ModelFileLock::Refusal::NoLockFile) {
-        m_openingReason = "The model " + model + " is opened read-only: " + lockFileUnusable(file)
-            + ", so other copies of the program could not tell that it is open here. Nothing in it can be changed.";
+        m_openingReason
+            = "The model " + model + " is opened read-only: " + lockFileUnusable(file)
+              + ", so other copies of the program could not tell that it is open here. Nothing in it can be changed.";
         return;
     }
     const QString why = heldAloneText(model, file);
     LockWait *wait = LockWait::installed();
     if (!wait) {
-        m_openingReason = why + " It is opened read-only meanwhile: nothing in it can be changed until it is opened "
-                                "again.";
+        m_openingReason = why
+                          + " It is opened read-only meanwhile: nothing in it can be changed until it is opened "
+                            "again.";
         return;
     }
-    const LockWait::Outcome outcome =
-        wait->wait(QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that copy is done. " + kWaitChoices,
-                   [this, &file] { return m_openingLock.acquire(file, ModelFileLock::Mode::Shared); }, true);
+    const LockWait::Outcome outcome = wait->wait(
+        QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that copy is done. " + kWaitChoices,
+        [this, &file] { return m_openingLock.acquire(file, ModelFileLock::Mode::Shared); }, true);
     if (outcome == LockWait::Outcome::LockHad && m_openingLock.isHeld()) {
         m_openingChoice = OpenLock::Writable;
     } else if (outcome == LockWait::Outcome::Cancelled) {
         m_openingChoice = OpenLock::Cancelled;
-        m_openingReason = "The model " + model + " has not been opened: another copy of the program holds it alone "
-                          "while it rolls it back or compacts it. Open it with File > Manage Organisation Files > "
-                          "Change Current Model once that copy is done.";
+        m_openingReason = "The model " + model
+                          + " has not been opened: another copy of the program holds it alone "
+                            "while it rolls it back or compacts it. Open it with File > Manage Organisation Files > "
+                            "Change Current Model once that copy is done.";
     } else {
         m_openingLock.release();
-        m_openingReason = "The model " + model + " is opened read-only, as you chose while another copy of the "
-                          "program rolled it back or compacted it: nothing in it can be changed until it is opened "
-                          "again.";
+        m_openingReason = "The model " + model
+                          + " is opened read-only, as you chose while another copy of the "
+                            "program rolled it back or compacted it: nothing in it can be changed until it is opened "
+                            "again.";
     }
 }
 
@@ -350,7 +352,8 @@ void ModelSession::waitWhileBusy(const QString &file, const QString &model)
     QString why = "The model " + model + " is busy: ";
     if (!m_openingLock.isHeld() && m_openingLock.refusal() == ModelFileLock::Refusal::NoLockFile)
         why += "another program is using it and keeps it from being opened. It cannot be told whether that is "
-               "another copy of this program: " + lockFileUnusable(file) + ", and the model opens read-only.";
+               "another copy of this program: "
+               + lockFileUnusable(file) + ", and the model opens read-only.";
     else if (!m_openingLock.isHeld() || m_openingLock.othersHold())
         why += "another program, or another copy of this one, is using it and keeps it from being opened.";
     else
@@ -362,20 +365,23 @@ void ModelSession::waitWhileBusy(const QString &file, const QString &model)
                "either.";
     const LockWait::Outcome outcome = wait->wait(
         QStringLiteral("Travonel"),
-        why + "\n\nIt opens as soon as that program lets it go. " + (readable ? kWaitChoices : "Cancel does not open it."),
+        why + "\n\nIt opens as soon as that program lets it go. "
+            + (readable ? kWaitChoices : "Cancel does not open it."),
         [&file, writing] { return !Database::isBusy(file, writing, 0); }, readable);
     if (outcome == LockWait::Outcome::LockHad)
         return;
     if (outcome == LockWait::Outcome::Cancelled) {
         m_openingChoice = OpenLock::Cancelled;
-        m_openingReason = "The model " + model + " has not been opened: another program is using it. Open it with "
-                          "File > Manage Organisation Files > Change Current Model once that program lets it go.";
+        m_openingReason = "The model " + model
+                          + " has not been opened: another program is using it. Open it with "
+                            "File > Manage Organisation Files > Change Current Model once that program lets it go.";
         return;
     }
     if (writing) {
         m_openingChoice = OpenLock::ReadOnly;
-        m_openingReason = "The model " + model + " is opened read-only, as you chose while another program was using "
-                          "it: nothing in it can be changed until it is opened again.";
+        m_openingReason = "The model " + model
+                          + " is opened read-only, as you chose while another program was using "
+                            "it: nothing in it can be changed until it is opened again.";
     }
 }
 
@@ -403,10 +409,13 @@ void ModelSession::openDatabase(const QString &path)
     const bool writable = choice == OpenLock::Writable;
     try {
         std::unique_ptr<Database> db = std::move(m_prepared);
-        if (db && !(writable && !db->isReadOnly() && QFileInfo(db->path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()))
+        if (db
+            && !(writable && !db->isReadOnly()
+                 && QFileInfo(db->path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()))
             db.reset();
         if (!db)
-            db = std::make_unique<Database>(path, writable ? Database::OpenMode::ReadWrite : Database::OpenMode::ReadOnly);
+            db = std::make_unique<Database>(path,
+                                            writable ? Database::OpenMode::ReadWrite : Database::OpenMode::ReadOnly);
         // A file that holds no model is refused as it is, before anything writes to it.
         ModelFactory::requireModel(*db);
         db->useRollbackJournal();
@@ -448,10 +457,11 @@ std::optional<QString> headDepartmentTitle(Database &db)
     // The first head in the parent index's order, read at once: walking the index row by row
     // costs a large model a noticeable part of its start-up. Only parents that begin with the
     // mark or with a blank can be it once trimmed: two ranges of the index hold them.
-    const QList<QVariantList> heads = db.rows(
-        QStringLiteral("SELECT dept_title FROM departments WHERE %1 ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1")
-            .arg(trimmedKeyCondition(QStringLiteral("Parent"), QStringLiteral("?1"), true)),
-        {QString::fromLatin1(kHeadMarker)});
+    const QList<QVariantList> heads
+        = db.rows(QStringLiteral(
+                      "SELECT dept_title FROM departments WHERE %1 ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1")
+                      .arg(trimmedKeyCondition(QStringLiteral("Parent"), QStringLiteral("?1"), true)),
+                  {QString::fromLatin1(kHeadMarker)});
     if (heads.isEmpty())
         return std::nullopt;
     return trimSpaces(heads.first().at(0).toString());
@@ -546,9 +556,9 @@ void OpenModel(const QString &path)
         OpenCurrentModel();
         // Told once the sample's own open is known: it may fail too (the load error window says so).
         if (!refusal.isEmpty())
-            tellUser(refusal + (s.boolModelOpen == -1
-                                    ? "\n\nThe sample model is opened in its place."
-                                    : "\n\nThe sample model could not be opened in its place either."));
+            tellUser(refusal
+                     + (s.boolModelOpen == -1 ? "\n\nThe sample model is opened in its place."
+                                              : "\n\nThe sample model could not be opened in its place either."));
         s.boolModelOpen = 0;
         return;
     }

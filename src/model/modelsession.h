@@ -45,8 +45,8 @@ public:
 
     std::unique_ptr<Database> dbModel;
     QString strModelPath = "No Default File"; // in network form after an open
-    int boolModelOpen = 0;      // True -1, False 0
-    int boolSpellAsYouType = 0; // True -1, False 0
+    int boolModelOpen = 0;                    // True -1, False 0
+    int boolSpellAsYouType = 0;               // True -1, False 0
 
     // The current selection that the pads, grids and menu commands keep.
     QString strShownProcess = "Global";

@@ -34,10 +34,11 @@ qint64 findLiveRowFirst(RecordHandle &rs, const QString &index, const QString &t
     if (!s.isOpen() || !rs.isOpen())
         return 0;
     rs.setIndex(index);
-    const QList<QVariantList> rows = s.dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE ORDER BY _rowid_")
-            .arg(table, field),
-        {trimSpaces(key)});
+    const QList<QVariantList> rows
+        = s.dbModel->rows(QStringLiteral(
+                              "SELECT _rowid_, recstate FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE ORDER BY _rowid_")
+                              .arg(table, field),
+                          {trimSpaces(key)});
     if (rows.isEmpty())
         return 0;
     qint64 row = rows.first().at(0).toLongLong();

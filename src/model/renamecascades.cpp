@@ -46,12 +46,18 @@ enum class Written { AsPassed, Trimmed, TrimmedCut200, Cut200, TrimmedCut30, Tri
 QString valueFor(Written written, const QString &newName)
 {
     switch (written) {
-    case Written::AsPassed: return newName;
-    case Written::Trimmed: return trimSpaces(newName);
-    case Written::TrimmedCut200: return cutTo(trimSpaces(newName), 200);
-    case Written::Cut200: return cutTo(newName, 200);
-    case Written::TrimmedCut30: return cutTo(trimSpaces(newName), 30);
-    case Written::TrimmedCut70: return trimSpaces(cutTo(trimSpaces(newName), 70));
+    case Written::AsPassed:
+        return newName;
+    case Written::Trimmed:
+        return trimSpaces(newName);
+    case Written::TrimmedCut200:
+        return cutTo(trimSpaces(newName), 200);
+    case Written::Cut200:
+        return cutTo(newName, 200);
+    case Written::TrimmedCut30:
+        return cutTo(trimSpaces(newName), 30);
+    case Written::TrimmedCut70:
+        return trimSpaces(cutTo(trimSpaces(newName), 70));
     }
     return newName;
 }
@@ -68,11 +74,11 @@ struct FieldStep
 
 struct CascadeDef
 {
-    FieldStep master;           // the renamed record's own row
-    const char *masterIndex;    // the index its handle is left on
+    FieldStep master;        // the renamed record's own row
+    const char *masterIndex; // the index its handle is left on
     std::vector<FieldStep> links;
     QString failText;
-    bool exactMatch = false;          // names compare exactly, untrimmed (committee titles)
+    bool exactMatch = false;           // names compare exactly, untrimmed (committee titles)
     bool nothingWithoutMaster = false; // an empty master table ends the rename at once
 };
 
@@ -117,7 +123,6 @@ QString linkFieldWrite(const QString &table, const QString &field, const QString
            + " WHERE " + rows;
 }
 
-
 // Thrown inside a cascade when the new name is held by another record: nothing is written and
 // the user is told why.
 struct Refused
@@ -129,7 +134,10 @@ class RenameRun
 {
 public:
     RenameRun(const CascadeDef &def, const QString &oldName, const QString &newName)
-        : m_def(def), m_old(oldName), m_typed(newName), m_new(foldKeySpaces(newName))
+        : m_def(def)
+        , m_old(oldName)
+        , m_typed(newName)
+        , m_new(foldKeySpaces(newName))
     {
     }
 
@@ -208,10 +216,11 @@ void RenameRun::findMaster()
     const QString f = m_def.master.field;
     // The rows a seek under the old name finds; the one holding it exactly and live is preferred.
     const Condition c = holding(f, m_linkKey, m_def.exactMatch, true);
-    const QList<QVariantList> rows = db.rows(
-        "SELECT _rowid_, " + quoted(f) + (h.hasField("recstate") ? ", recstate" : ", NULL") + " FROM "
-            + quoted(h.tableName()) + " WHERE " + c.sql + " ORDER BY " + quoted(f) + " COLLATE NOCASE, _rowid_",
-        c.params);
+    const QList<QVariantList> rows = db.rows("SELECT _rowid_, " + quoted(f)
+                                                 + (h.hasField("recstate") ? ", recstate" : ", NULL") + " FROM "
+                                                 + quoted(h.tableName()) + " WHERE " + c.sql + " ORDER BY " + quoted(f)
+                                                 + " COLLATE NOCASE, _rowid_",
+                                             c.params);
     int best = -1;
     int bestRank = 4;
     for (int i = 0; i < rows.size(); ++i) {
@@ -276,8 +285,8 @@ void RenameRun::writeMaster()
     const FieldStep &step = m_def.master;
     RecordHandle &h = handle(step.handle);
     const bool mark = step.markEdited && h.hasField("recstate");
-    databaseOf(h).exec(linkFieldWrite(quoted(h.tableName()), quoted(step.field), "?", mark ? markedState(QString()) : QString(),
-                                      "_rowid_ = ?"),
+    databaseOf(h).exec(linkFieldWrite(quoted(h.tableName()), quoted(step.field), "?",
+                                      mark ? markedState(QString()) : QString(), "_rowid_ = ?"),
                        {valueFor(step.written, m_new), m_masterRow});
 }
 
@@ -380,167 +389,163 @@ const QString kContact = "  Please contact " + Support::bracketed() + "!";
 
 const CascadeDef &departmentCascade()
 {
-    static const CascadeDef def{
-        {&ModelHandles::rsDepartments, "dept_title", Written::Trimmed, true},
-        "title",
-        {
-            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
-            {&ModelHandles::rsMember, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsDeptProcess, "dept_title", Written::TrimmedCut200},
-            {&ModelHandles::rsDepartments, "Parent", Written::Trimmed, true},
-            {&ModelHandles::rsZerv, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsDeptObjective, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsProcess, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsKPIs, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsDeptResource, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
-            {&ModelHandles::rsDeptCustomer, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsInternalComms, "source_entity", Written::Trimmed},
-            {&ModelHandles::rsOrganisationStructure, "dest_entity", Written::AsPassed},
-            {&ModelHandles::rsOrganisationStructure, "source_entity", Written::AsPassed},
-            {&ModelHandles::rsInternalComms, "dest_entity", Written::Trimmed},
-            {&ModelHandles::rsOrgBudget, "donating", Written::AsPassed},
-            {&ModelHandles::rsOrgBudget, "receiving", Written::AsPassed},
-            // The rows that the pads, lists and windows still seek by the department's title: left
-            // behind, they would be lost to the department under its new one.
-            {&ModelHandles::rsDeptCommittee, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsISITRel, "Dest", Written::Trimmed},
-            {&ModelHandles::rsProcessSupplier, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsProcessSupplier, "supplier", Written::Trimmed},
-            {&ModelHandles::rsProcessIT, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsSwimLaneOwner, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsDocumentRegister, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsProcessKPI, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsProcessResource, "dept_title", Written::Trimmed},
-            {&ModelHandles::rsStakeholder, "Parent", Written::Trimmed},
-            {&ModelHandles::rsResources, "supplier", Written::Trimmed},
-            {&ModelHandles::rsResources, "alternatesupplier", Written::Trimmed},
-            {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
-            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
-        },
-        "There was an error editing Department Data!  If fault persists please contact " + Support::bracketed()
-            + "!"};
+    static const CascadeDef def{{&ModelHandles::rsDepartments, "dept_title", Written::Trimmed, true},
+                                "title",
+                                {
+                                    {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+                                    {&ModelHandles::rsMember, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsDeptProcess, "dept_title", Written::TrimmedCut200},
+                                    {&ModelHandles::rsDepartments, "Parent", Written::Trimmed, true},
+                                    {&ModelHandles::rsZerv, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsDeptObjective, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsProcess, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsKPIs, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsDeptResource, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+                                    {&ModelHandles::rsDeptCustomer, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsInternalComms, "source_entity", Written::Trimmed},
+                                    {&ModelHandles::rsOrganisationStructure, "dest_entity", Written::AsPassed},
+                                    {&ModelHandles::rsOrganisationStructure, "source_entity", Written::AsPassed},
+                                    {&ModelHandles::rsInternalComms, "dest_entity", Written::Trimmed},
+                                    {&ModelHandles::rsOrgBudget, "donating", Written::AsPassed},
+                                    {&ModelHandles::rsOrgBudget, "receiving", Written::AsPassed},
+                                    // The rows that the pads, lists and windows still seek by the department's title: left
+                                    // behind, they would be lost to the department under its new one.
+                                    {&ModelHandles::rsDeptCommittee, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsISITRel, "Dest", Written::Trimmed},
+                                    {&ModelHandles::rsProcessSupplier, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsProcessSupplier, "supplier", Written::Trimmed},
+                                    {&ModelHandles::rsProcessIT, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsSwimLaneOwner, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsDocumentRegister, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsProcessKPI, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsProcessResource, "dept_title", Written::Trimmed},
+                                    {&ModelHandles::rsStakeholder, "Parent", Written::Trimmed},
+                                    {&ModelHandles::rsResources, "supplier", Written::Trimmed},
+                                    {&ModelHandles::rsResources, "alternatesupplier", Written::Trimmed},
+                                    {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+                                },
+                                "There was an error editing Department Data!  If fault persists please contact "
+                                    + Support::bracketed() + "!"};
     return def;
 }
 
 const CascadeDef &processCascade()
 {
-    static const CascadeDef def{
-        {&ModelHandles::rsProcess, "process_name", Written::Trimmed},
-        "process_name",
-        {
-            {&ModelHandles::rsProcess, "parent_process", Written::Trimmed, true},
-            {&ModelHandles::rsProcessOr, "process_name", Written::AsPassed},
-            {&ModelHandles::rsDeptProcess, "process_name", Written::Trimmed},
-            {&ModelHandles::rsDeptProcess, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessCustomer, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessCustomer, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessKPI, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessKPI, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessPurpose, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
-            {&ModelHandles::rsProcessResource, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessResource, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessInventory, "process_name", Written::Cut200},
-            {&ModelHandles::rsProcessInventory, "parent_process", Written::Cut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::Cut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::Cut200},
-            {&ModelHandles::rsProcessInTransitInventory, "parent_process", Written::Cut200},
-            {&ModelHandles::rsProcessInTransitInventory, "process_name", Written::Cut200},
-            {&ModelHandles::rsSwimLane, "parent_process", Written::TrimmedCut200},
-            {&ModelHandles::rsSwimLaneOwner, "parent_process", Written::TrimmedCut200},
-            // The tables the purge visits too: a rename that left them behind would orphan their rows.
-            {&ModelHandles::rsProcessObjective, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessObjective, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessSupplier, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessSupplier, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessDefectList, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessDefectList, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessFMEA, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessFMEA, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessIT, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessIT, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessRisk, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessRisk, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessStakeholder, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessStakeholder, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessStore, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessStore, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessAudit, "process_name", Written::Trimmed},
-            {&ModelHandles::rsProcessAudit, "parent_process", Written::Trimmed},
-            // A Top Process's documents and notes, and the documents linked to the process.
-            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
-            {&ModelHandles::rsDocumentRegister, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsDocumentList, "LinkedTo", Written::Trimmed},
-            {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
-        },
-        QString("There was an error editing Process title!") + kContact};
+    static const CascadeDef
+        def{{&ModelHandles::rsProcess, "process_name", Written::Trimmed},
+            "process_name",
+            {
+                {&ModelHandles::rsProcess, "parent_process", Written::Trimmed, true},
+                {&ModelHandles::rsProcessOr, "process_name", Written::AsPassed},
+                {&ModelHandles::rsDeptProcess, "process_name", Written::Trimmed},
+                {&ModelHandles::rsDeptProcess, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessCustomer, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessCustomer, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessKPI, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessKPI, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessPurpose, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+                {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+                {&ModelHandles::rsProcessResource, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessResource, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessInventory, "process_name", Written::Cut200},
+                {&ModelHandles::rsProcessInventory, "parent_process", Written::Cut200},
+                {&ModelHandles::rsProcessInTransitInventory, "Source", Written::Cut200},
+                {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::Cut200},
+                {&ModelHandles::rsProcessInTransitInventory, "parent_process", Written::Cut200},
+                {&ModelHandles::rsProcessInTransitInventory, "process_name", Written::Cut200},
+                {&ModelHandles::rsSwimLane, "parent_process", Written::TrimmedCut200},
+                {&ModelHandles::rsSwimLaneOwner, "parent_process", Written::TrimmedCut200},
+                // The tables the purge visits too: a rename that left them behind would orphan their rows.
+                {&ModelHandles::rsProcessObjective, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessObjective, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessSupplier, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessSupplier, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessDefectList, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessDefectList, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessFMEA, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessFMEA, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessIT, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessIT, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessRisk, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessRisk, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessStakeholder, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessStakeholder, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessStore, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessStore, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsProcessAudit, "process_name", Written::Trimmed},
+                {&ModelHandles::rsProcessAudit, "parent_process", Written::Trimmed},
+                // A Top Process's documents and notes, and the documents linked to the process.
+                {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
+                {&ModelHandles::rsDocumentRegister, "parent_process", Written::Trimmed},
+                {&ModelHandles::rsDocumentList, "LinkedTo", Written::Trimmed},
+                {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
+            },
+            QString("There was an error editing Process title!") + kContact};
     return def;
 }
 
 const CascadeDef &kpiCascade()
 {
-    static const CascadeDef def{
-        {&ModelHandles::rsKPIs, "Name", Written::TrimmedCut200},
-        "name",
-        {
-            {&ModelHandles::rsZerv, "Name", Written::TrimmedCut200},
-            {&ModelHandles::rsKPILink, "parent_kpi", Written::TrimmedCut200},
-            {&ModelHandles::rsKPILink, "child_kpi", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessRelations, "dest_entity", Written::AsPassed},
-            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
-            {&ModelHandles::rsProcessKPI, "Name", Written::TrimmedCut200},
-            {&ModelHandles::rsResourceCard, "Name", Written::TrimmedCut200},
-            {&ModelHandles::rsKPIs, "kpi_parent", Written::TrimmedCut200},
-            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
-            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
-        },
-        QString("There was an error editing Indicator title!") + kContact};
+    static const CascadeDef def{{&ModelHandles::rsKPIs, "Name", Written::TrimmedCut200},
+                                "name",
+                                {
+                                    {&ModelHandles::rsZerv, "Name", Written::TrimmedCut200},
+                                    {&ModelHandles::rsKPILink, "parent_kpi", Written::TrimmedCut200},
+                                    {&ModelHandles::rsKPILink, "child_kpi", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessRelations, "dest_entity", Written::AsPassed},
+                                    {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+                                    {&ModelHandles::rsProcessKPI, "Name", Written::TrimmedCut200},
+                                    {&ModelHandles::rsResourceCard, "Name", Written::TrimmedCut200},
+                                    {&ModelHandles::rsKPIs, "kpi_parent", Written::TrimmedCut200},
+                                    {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+                                },
+                                QString("There was an error editing Indicator title!") + kContact};
     return def;
 }
 
 const CascadeDef &resourceCascade()
 {
-    static const CascadeDef def{
-        {&ModelHandles::rsResources, "res_desc", Written::AsPassed},
-        "description",
-        {
-            {&ModelHandles::rsProcessResource, "res_desc", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
-            {&ModelHandles::rsDeptResource, "res_desc", Written::Trimmed},
-            {&ModelHandles::rsStoreInventory, "res_desc", Written::Cut200},
-            {&ModelHandles::rsProcessInventory, "res_desc", Written::Cut200},
-            {&ModelHandles::rsProcessInTransitInventory, "res_desc", Written::Cut200},
-            {&ModelHandles::rsResourceCard, "res_desc", Written::Trimmed},
-            {&ModelHandles::rsMember, "res_desc", Written::Trimmed},
-            {&ModelHandles::rsResources, "parentresource", Written::Trimmed},
-            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
-            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
-        },
-        QString("There was an error editing Resource title!") + kContact};
+    static const CascadeDef def{{&ModelHandles::rsResources, "res_desc", Written::AsPassed},
+                                "description",
+                                {
+                                    {&ModelHandles::rsProcessResource, "res_desc", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+                                    {&ModelHandles::rsDeptResource, "res_desc", Written::Trimmed},
+                                    {&ModelHandles::rsStoreInventory, "res_desc", Written::Cut200},
+                                    {&ModelHandles::rsProcessInventory, "res_desc", Written::Cut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "res_desc", Written::Cut200},
+                                    {&ModelHandles::rsResourceCard, "res_desc", Written::Trimmed},
+                                    {&ModelHandles::rsMember, "res_desc", Written::Trimmed},
+                                    {&ModelHandles::rsResources, "parentresource", Written::Trimmed},
+                                    {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+                                },
+                                QString("There was an error editing Resource title!") + kContact};
     return def;
 }
 
 const CascadeDef &committeeCascade()
 {
-    static const CascadeDef def{
-        {&ModelHandles::rsCommittee, "committee_title", Written::AsPassed},
-        "committee_title",
-        {
-            {&ModelHandles::rsDeptCommittee, "committee_title", Written::AsPassed},
-            {&ModelHandles::rsCommitteeMember, "committee_title", Written::AsPassed},
-        },
-        QString("There was an error editing Committee title!") + kContact,
-        true,
-        true};
+    static const CascadeDef def{{&ModelHandles::rsCommittee, "committee_title", Written::AsPassed},
+                                "committee_title",
+                                {
+                                    {&ModelHandles::rsDeptCommittee, "committee_title", Written::AsPassed},
+                                    {&ModelHandles::rsCommitteeMember, "committee_title", Written::AsPassed},
+                                },
+                                QString("There was an error editing Committee title!") + kContact,
+                                true,
+                                true};
     return def;
 }
 
@@ -548,57 +553,54 @@ const CascadeDef &isitCascade()
 {
     // The caller has written the system's new title; the acronym follows it, and so do the rows
     // that name the system by its title.
-    static const CascadeDef def{
-        {&ModelHandles::rsISIT, "acronym", Written::TrimmedCut30},
-        "acronym",
-        {
-            {&ModelHandles::rsISITRel, "Source", Written::Trimmed},
-            {&ModelHandles::rsProcessIT, "Title", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
-            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
-            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
-        },
-        QString("There was an error editing IS/IT acronym!") + kContact};
+    static const CascadeDef def{{&ModelHandles::rsISIT, "acronym", Written::TrimmedCut30},
+                                "acronym",
+                                {
+                                    {&ModelHandles::rsISITRel, "Source", Written::Trimmed},
+                                    {&ModelHandles::rsProcessIT, "Title", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+                                    {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+                                },
+                                QString("There was an error editing IS/IT acronym!") + kContact};
     return def;
 }
 
 const CascadeDef &customerCascade()
 {
-    static const CascadeDef def{
-        {&ModelHandles::rsCustomer, "customer", Written::AsPassed},
-        "customer",
-        {
-            {&ModelHandles::rsProcessCustomer, "customer", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
-            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
-            // The departments' allocations of the customer, which the pads draw it by.
-            {&ModelHandles::rsDeptCustomer, "customer", Written::Trimmed},
-            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
-            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
-        },
-        "There was an error in Edit Customer Title!"};
+    static const CascadeDef def{{&ModelHandles::rsCustomer, "customer", Written::AsPassed},
+                                "customer",
+                                {
+                                    {&ModelHandles::rsProcessCustomer, "customer", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+                                    {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+                                    // The departments' allocations of the customer, which the pads draw it by.
+                                    {&ModelHandles::rsDeptCustomer, "customer", Written::Trimmed},
+                                    {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+                                },
+                                "There was an error in Edit Customer Title!"};
     return def;
 }
 
 const CascadeDef &storeCascade()
 {
-    static const CascadeDef def{
-        {&ModelHandles::rsStore, "storetitle", Written::TrimmedCut200},
-        "storetitle",
-        {
-            {&ModelHandles::rsStoreInventory, "storetitle", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessStore, "storetitle", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessRelations, "source_entity", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessRelations, "dest_entity", Written::TrimmedCut200},
-            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
-            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
-        },
-        QString("There was an error editing Store title!") + kContact};
+    static const CascadeDef def{{&ModelHandles::rsStore, "storetitle", Written::TrimmedCut200},
+                                "storetitle",
+                                {
+                                    {&ModelHandles::rsStoreInventory, "storetitle", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessStore, "storetitle", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessRelations, "source_entity", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessRelations, "dest_entity", Written::TrimmedCut200},
+                                    {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+                                    {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+                                },
+                                QString("There was an error editing Store title!") + kContact};
     return def;
 }
 
@@ -606,16 +608,15 @@ const CascadeDef &objectiveCascade()
 {
     // The objective's row and the links that name the objective; its own process (the one that
     // bears its name) follows through the process cascade.
-    static const CascadeDef def{
-        {&ModelHandles::rsObjectives, "objective_name", Written::TrimmedCut70},
-        "objective_name",
-        {
-            {&ModelHandles::rsProcess, "objective_name", Written::TrimmedCut70},
-            {&ModelHandles::rsDeptObjective, "objective_name", Written::TrimmedCut70},
-            {&ModelHandles::rsObjectiveCSF, "objective_name", Written::TrimmedCut70},
-            {&ModelHandles::rsProcessObjective, "objective_name", Written::TrimmedCut70},
-        },
-        Support::contactFault()};
+    static const CascadeDef def{{&ModelHandles::rsObjectives, "objective_name", Written::TrimmedCut70},
+                                "objective_name",
+                                {
+                                    {&ModelHandles::rsProcess, "objective_name", Written::TrimmedCut70},
+                                    {&ModelHandles::rsDeptObjective, "objective_name", Written::TrimmedCut70},
+                                    {&ModelHandles::rsObjectiveCSF, "objective_name", Written::TrimmedCut70},
+                                    {&ModelHandles::rsProcessObjective, "objective_name", Written::TrimmedCut70},
+                                },
+                                Support::contactFault()};
     return def;
 }
 
@@ -673,7 +674,8 @@ public:
             execPrepared(db, "CREATE TEMP TABLE IF NOT EXISTS zerv_renamed (linkkey TEXT PRIMARY KEY, master INTEGER, "
                              "kept INTEGER, v0 TEXT, v1 TEXT, v2 TEXT, v3 TEXT, v4 TEXT, v5 TEXT)");
             execPrepared(db, "CREATE INDEX IF NOT EXISTS temp.zerv_renamed_master ON zerv_renamed (master)");
-            execPrepared(db, "CREATE TEMP TABLE IF NOT EXISTS zerv_written (id INTEGER PRIMARY KEY, value TEXT, state TEXT)");
+            execPrepared(
+                db, "CREATE TEMP TABLE IF NOT EXISTS zerv_written (id INTEGER PRIMARY KEY, value TEXT, state TEXT)");
         }
         filled = m_generation;
         execPrepared(db, "DELETE FROM temp.zerv_renamed" + kEveryRow);
@@ -703,8 +705,8 @@ private:
 bool leadsNoCaseIndex(Database &db, const QString &table, const QString &field)
 {
     for (const QVariantList &index : db.rows("SELECT name FROM pragma_index_list(?)", {table})) {
-        const QList<QVariantList> first =
-            db.rows("SELECT name, coll FROM pragma_index_xinfo(?) WHERE seqno = 0", {index.at(0)});
+        const QList<QVariantList> first = db.rows("SELECT name, coll FROM pragma_index_xinfo(?) WHERE seqno = 0",
+                                                  {index.at(0)});
         if (!first.isEmpty() && first.first().at(0).toString().compare(field, Qt::CaseInsensitive) == 0
             && first.first().at(1).toString().compare("NOCASE", Qt::CaseInsensitive) == 0)
             return true;
@@ -731,8 +733,10 @@ class DepartmentRenameRun
 {
 public:
     DepartmentRenameRun(const Renames &renames, const std::function<void(int)> &done, bool ownSavepoint)
-        : m_renames(renames), m_done(done), m_ownSavepoint(ownSavepoint),
-          m_results(renames.size(), CascadeResult::Failed) // until committed
+        : m_renames(renames)
+        , m_done(done)
+        , m_ownSavepoint(ownSavepoint)
+        , m_results(renames.size(), CascadeResult::Failed) // until committed
     {
     }
 
@@ -854,7 +858,7 @@ private:
             if (const auto head = headOf.find((*r)->linkKey()); head != headOf.end()) {
                 const auto renamed = renamedRow.find(head->second.first);
                 m_heads[size_t(r - m_planned.cbegin())] = renamed != renamedRow.end() ? renamed->second
-                                                                                        : head->second.second;
+                                                                                      : head->second.second;
             }
             if ((*r)->masterRow() >= 0)
                 renamedRow[(*r)->masterRow()] = trimSpaces(valueFor(m_def.master.written, (*r)->newName()));
@@ -972,8 +976,8 @@ private:
     const CascadeDef &m_def = departmentCascade();
     std::vector<CascadeResult> m_results;
     Planned m_planned;
-    std::vector<size_t> m_indexOf;                    // of each planned rename among the renames
-    std::vector<std::optional<QString>> m_heads;      // of the planned renames
+    std::vector<size_t> m_indexOf;               // of each planned rename among the renames
+    std::vector<std::optional<QString>> m_heads; // of the planned renames
     QStringList m_declined;
     std::map<Database *, std::unique_ptr<Database::Transaction>> m_transactions;
     std::vector<Database *> m_order;
@@ -1143,8 +1147,9 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         return CascadeResult::Declined;
     }
     const QString stored = trimSpaces(newName);
-    const QString owners = "SELECT _rowid_, laneowner FROM tblSwimLaneOwner WHERE parent_process = ? COLLATE NOCASE AND "
-                           "dept_title = ? COLLATE NOCASE";
+    const QString owners
+        = "SELECT _rowid_, laneowner FROM tblSwimLaneOwner WHERE parent_process = ? COLLATE NOCASE AND "
+          "dept_title = ? COLLATE NOCASE";
     const QVariantList model{trimSpaces(topProcess), trimSpaces(dept)};
     try {
         Database &db = s.writableDatabase();
@@ -1154,7 +1159,8 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         if (!row.isValid())
             return CascadeResult::Done;
         // The model's other lane owners, compared as a reader reads them.
-        const QList<NameHolder> others = holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}), stored);
+        const QList<NameHolder> others = holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}),
+                                                      stored);
         if (!others.isEmpty()) {
             transaction.rollback();
             Prompt::current().tell("The Travonel", alreadyExistsText(stored, others.first().text));

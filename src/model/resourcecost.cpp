@@ -3,8 +3,8 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "platform/database.h"
-#include "platform/foundrow.h"
 #include "platform/fieldvalue.h"
+#include "platform/foundrow.h"
 #include "platform/texttools.h"
 
 #include <QVariant>
@@ -41,11 +41,12 @@ std::optional<TaskCost> ResourceCost::ofTask(const QString &resource, double min
 {
     if (!session().isOpen())
         return std::nullopt;
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT maintenance, usagecapitation, availabletime, recstate FROM resources "
-                       "WHERE res_desc = ? COLLATE NOCASE ORDER BY ")
-            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
-        {trimSpaces(resource)});
+    const QList<QVariantList> rows
+        = session().database().rows(QStringLiteral(
+                                        "SELECT maintenance, usagecapitation, availabletime, recstate FROM resources "
+                                        "WHERE res_desc = ? COLLATE NOCASE ORDER BY ")
+                                        + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
+                                    {trimSpaces(resource)});
     if (rows.isEmpty() || isDeletedMark(rows.first().at(3)))
         return std::nullopt;
     const QVariantList &r = rows.first();

@@ -10,7 +10,6 @@
 
 namespace zerv {
 
-
 namespace {
 
 const QStringList &standardPerspectives()
@@ -107,18 +106,41 @@ QString GetQuadrantTitle(const QString &keyWord)
     if (title.isEmpty())
         return found;
     const QVariant row = session().database().scalar(
-        "SELECT quadrant_name FROM zervquads WHERE trim(quadrant_name) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1", {title});
+        "SELECT quadrant_name FROM zervquads WHERE trim(quadrant_name) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1",
+        {title});
     return row.isValid() ? trimSpaces(row.toString()) : found;
 }
 
 void SeedEmptyTables()
 {
     static const char *const tables[] = {
-        "objectives", "resources", "res_type", "zerv", "kpis", "techniques", "series",
-        "staff", "sysconf", "dept_resource", "dept_objective", "process", "dept_process",
-        "process_resource", "process_kpi", "process_relations", "process_type", "purpose",
-        "stakeholder", "dept_purpose", "stakeholder_purpose", "process_purpose",
-        "process_customer", "dept_customer", "customer", "internalcomms", "strategystatement",
+        "objectives",
+        "resources",
+        "res_type",
+        "zerv",
+        "kpis",
+        "techniques",
+        "series",
+        "staff",
+        "sysconf",
+        "dept_resource",
+        "dept_objective",
+        "process",
+        "dept_process",
+        "process_resource",
+        "process_kpi",
+        "process_relations",
+        "process_type",
+        "purpose",
+        "stakeholder",
+        "dept_purpose",
+        "stakeholder_purpose",
+        "process_purpose",
+        "process_customer",
+        "dept_customer",
+        "customer",
+        "internalcomms",
+        "strategystatement",
         "charter",
     };
     ModelSession &s = session();

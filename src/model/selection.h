@@ -12,7 +12,7 @@ struct Selection
     QString strSelectedKPI;     // KPI of the last KPI pop-up, or the KPI a window's grid right-clicked
     QString strSelectedProcess; // process of the last process pop-up, or set by the process commands
     QString strSelectedRecord = QStringLiteral("Global"); // key of the row last picked in a grid
-    QString strLinkSource;      // end texts of the process link last right-clicked on the process pad
+    QString strLinkSource; // end texts of the process link last right-clicked on the process pad
     QString strLinkDest;
 
     void reset() { *this = Selection(); }

@@ -5,8 +5,8 @@
 #include "model/sessiondetail.h"
 #include "platform/asciilower.h"
 #include "platform/busypointer.h"
-#include "platform/systeminfo.h"
 #include "platform/database.h"
+#include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
 #include <QGuiApplication>
@@ -40,7 +40,8 @@ QList<qint64> placeholderRun(Database &db, const QString &table, const QString &
 {
     QList<qint64> rows;
     RawQuery run(db, QString("SELECT _rowid_, %2 FROM %1 WHERE %2 COLLATE NOCASE >= ? ORDER BY %2 COLLATE NOCASE, "
-                             "_rowid_").arg(quoted(table), quoted(keyField)));
+                             "_rowid_")
+                         .arg(quoted(table), quoted(keyField)));
     run.bindText(1, placeholder);
     if (!run.step() || run.value(1).toString().compare(placeholder, Qt::CaseInsensitive) != 0)
         return rows;
@@ -56,7 +57,7 @@ QList<qint64> placeholderRun(Database &db, const QString &table, const QString &
 bool holdsAtLeast(Database &db, const QString &table, int n)
 {
     return db.scalar(QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(quoted(table)).arg(n)).toInt()
-        >= n;
+           >= n;
 }
 
 // Deletes rows keyed with the placeholder while the table keeps at least `minimum` rows.

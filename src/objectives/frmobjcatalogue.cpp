@@ -77,8 +77,11 @@ bool frmObjCatalogue::PrintObjectiveCatalogue()
         if (!s.isOpen() || s.dbModel->scalar(QStringLiteral("SELECT count(*) FROM objectives")).toInt() == 0)
             return false;
         // The subject is the first objective by name; the catalogue covers them all.
-        const QString subject = s.dbModel->scalar(QStringLiteral(
-            "SELECT objective_name FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_ LIMIT 1")).toString();
+        const QString subject
+            = s.dbModel
+                  ->scalar(QStringLiteral(
+                      "SELECT objective_name FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_ LIMIT 1"))
+                  .toString();
         PrintObjectiveCatalogueReport(subject, true);
         return true;
     } catch (const std::exception &e) {

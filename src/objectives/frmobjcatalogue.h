@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QWidget>
 
-
 class QCheckBox;
 
 namespace zerv {

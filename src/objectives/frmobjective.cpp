@@ -3,14 +3,14 @@
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
-#include "forms/spellingdialog.h"
 #include "forms/formtext.h"
-#include "forms/popupmenus.h"
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/popupmenus.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
+#include "forms/spellingdialog.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
@@ -146,11 +146,13 @@ frmObjective::frmObjective(QWidget *parent)
     layout->setColumnStretch(0, 1);
     setOpeningSize(this, kFullWidthTwips, 6285);
 
-    connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this, [this] { runTrapped([this] { printTab(); }); });
+    connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this,
+            [this] { runTrapped([this] { printTab(); }); });
     connect(button(QStringLiteral("cmdDocument")), &QAbstractButton::clicked, this,
             [this] { runTrapped([this] { showDocuments(); }); });
     connect(movie, &QAbstractButton::clicked, this, [this] { runTrapped([this] { showDemonstration(); }); });
-    connect(tabObjective, &QTabWidget::currentChanged, this, [this](int index) { runTrapped([=, this] { tabChanged(index); }); });
+    connect(tabObjective, &QTabWidget::currentChanged, this,
+            [this](int index) { runTrapped([=, this] { tabChanged(index); }); });
     connect(txtObjectiveName, &QLineEdit::textChanged, this, [this] { titleTyped(); });
     // The editor takes its text back only while editing; F7 checks while adding too, not the target.
     for (MemoBox *box : {txtObjectiveDesc, txtActionPlan, txtTarget, txtCSF})
@@ -175,7 +177,9 @@ QWidget *frmObjective::buildDescriptionTab()
     chkVision = makeCheckBox(QStringLiteral("chkVision"), QStringLiteral("Vision"));
     chkShared = makeCheckBox(QStringLiteral("chkShared"), QStringLiteral("Shared"));
     keepReadOnly(chkShared);
-    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
+    const auto date = [](const char *name) {
+        return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set"));
+    };
     cboObjectiveStartDate = date("cboObjectiveStartDate");
     cboObjectiveEndDate = date("cboObjectiveEndDate");
     cboActualStart = date("cboActualStart");
@@ -293,7 +297,6 @@ void frmObjective::activated()
     });
 }
 
-
 void frmObjective::updateRisksTab()
 {
     // The risks tab needs the risk register module.
@@ -409,7 +412,8 @@ void frmObjective::beginEdit()
     if (tabObjective->currentIndex() > CSFs)
         tabObjective->setCurrentIndex(CSFs);
     // Typing stops at 70 characters; a longer name stored by a pad keeps its length.
-    limitLength(txtObjectiveName, std::max<int>(ObjectiveStore::kNameWidth, int(characterCount(txtObjectiveName->text()))));
+    limitLength(txtObjectiveName,
+                std::max<int>(ObjectiveStore::kNameWidth, int(characterCount(txtObjectiveName->text()))));
 }
 
 void frmObjective::titleTyped()
@@ -644,7 +648,8 @@ void frmObjective::wireGrids()
             runTrapped([this] { keyDates(grdProcess, grdProcess->currentRow(), true); });
     });
     const QList<std::pair<Grid *, std::function<QString()>>> prints{
-        {grdCSF, [this] { return trimSpaces(txtObjectiveNameCopies.at(2)->text()) + " Critical Success Factor Listing"; }},
+        {grdCSF,
+         [this] { return trimSpaces(txtObjectiveNameCopies.at(2)->text()) + " Critical Success Factor Listing"; }},
         {grdKPI, [this] { return trimSpaces(txtObjectiveNameCopies.at(2)->text()); }},
         {grdDept, [this] { return trimSpaces(txtObjectiveNameCopies.at(3)->text()); }},
         {grdProcess, [this] { return trimSpaces(txtObjectiveNameCopies.at(4)->text()); }},
@@ -705,8 +710,9 @@ void frmObjective::kpiMenu(int row)
     const QString name = grdKPI->cellText(row, 0);
     if (isAbsentKey(name))
         return;
-    popupOnRecord(session().rsKPIs, QStringLiteral("name"), name, QStringLiteral("mnuKPIS"),
-                  [&] { selection().strSelectedKPI = name; }, this);
+    popupOnRecord(
+        session().rsKPIs, QStringLiteral("name"), name, QStringLiteral("mnuKPIS"),
+        [&] { selection().strSelectedKPI = name; }, this);
 }
 
 void frmObjective::departmentMenu(int row)
@@ -714,8 +720,9 @@ void frmObjective::departmentMenu(int row)
     if (row < 0 || row >= grdDept->rows())
         return;
     const QString title = grdDept->cellText(row, 0);
-    popupOnRecord(session().rsDepartments, QStringLiteral("title"), title, QStringLiteral("mnuEntity"),
-                  [&] { session().strCurrentDept = title; }, this);
+    popupOnRecord(
+        session().rsDepartments, QStringLiteral("title"), title, QStringLiteral("mnuEntity"),
+        [&] { session().strCurrentDept = title; }, this);
 }
 
 void frmObjective::withdrawDepartment(int row)
@@ -743,9 +750,10 @@ void frmObjective::keyDates(Grid *grid, int row, bool modal)
 void frmObjective::setToolTips()
 {
     const auto b = [this](const char *name) -> QWidget * { return button(QString::fromLatin1(name)); };
-    const QString spell = QStringLiteral("During add and edit phases, you can use the F7 key to spell check  \ncontent  \n\n"
-                                         "If you want to see the text in a bigger screen, double left click \n"
-                                         "anywhere in the text area. \n");
+    const QString spell = QStringLiteral(
+        "During add and edit phases, you can use the F7 key to spell check  \ncontent  \n\n"
+        "If you want to see the text in a bigger screen, double left click \n"
+        "anywhere in the text area. \n");
     AttachBalloonTips({
         {grdDept, lines({"This grid is for observational use only.  It is a listing of those ",
                          "organisation elements that have been directly allocated this ",
@@ -774,11 +782,11 @@ void frmObjective::setToolTips()
                             "objective using the process screen or process modelling pad. ",
                             "You can left click on any process title listed in this grid ",
                             "to view related child screen menu options. ", "", ""})},
-        {grdKPI, lines({"This grid is for observational use only.  It is a listing of those ",
-                        "KPIs that have been indirectly allocated to the ",
-                        "objective by means of the Scorecard design pad. ",
-                        "You can left click on any KPI title listed in this grid ",
-                        "to view related child screen menu options. ", "", ""})},
+        {grdKPI,
+         lines({"This grid is for observational use only.  It is a listing of those ",
+                "KPIs that have been indirectly allocated to the ", "objective by means of the Scorecard design pad. ",
+                "You can left click on any KPI title listed in this grid ",
+                "to view related child screen menu options. ", "", ""})},
         {b("cmdDelete"), lines({"Left click here to delete the current objective record. ",
                                 "From the model.  Please note that records are only ",
                                 "marked for deletion and must be finally deleted using ",

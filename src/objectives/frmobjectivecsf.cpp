@@ -2,12 +2,12 @@
 
 #include "forms/controls.h"
 #include "forms/expandtext.h"
-#include "forms/spellingdialog.h"
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/spellingdialog.h"
 #include "forms/windowframe.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -67,12 +67,15 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
         tabCSF->addTab(page, caption);
     };
     impact("txtFinancialImpact", "pvnfin", txtFinancialImpact, pvnfin, QStringLiteral("Financial Impact"));
-    impact("txtEfficientImpact", "pvnEfficienty", txtEfficientImpact, pvnEfficienty, QStringLiteral("Efficiency Impact"));
+    impact("txtEfficientImpact", "pvnEfficienty", txtEfficientImpact, pvnEfficienty,
+           QStringLiteral("Efficiency Impact"));
     impact("txtEffectiveImpact", "pvnEffective", txtEffectiveImpact, pvnEffective,
            QStringLiteral("Effectiveness Impact"));
     impact("txtEvolveImpact", "pvnEvolve", txtEvolveImpact, pvnEvolve, QStringLiteral("Evolve Impact"));
 
-    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
+    const auto date = [](const char *name) {
+        return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set"));
+    };
     dtPlannedIn = date("dtPlannedIn");
     dtActualIn = date("dtActualIn");
     auto *dates = new QWidget;
@@ -87,7 +90,8 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     };
     auto *record = new QFrame;
     record->setObjectName(QStringLiteral("shpRecordButtons"));
-    record->setStyleSheet(QStringLiteral("QFrame#shpRecordButtons { border: 1px solid darkblue; border-radius: 6px; }"));
+    record->setStyleSheet(
+        QStringLiteral("QFrame#shpRecordButtons { border: 1px solid darkblue; border-radius: 6px; }"));
     auto *recordRow = new QHBoxLayout(record);
     recordRow->setContentsMargins(6, 6, 6, 6);
     recordRow->addWidget(sharedButtonPlace(make("cmdAdd", "&Add"), make("cmdSave", "&Save")));

@@ -58,7 +58,8 @@ QString entry(const ObjectiveRecord &o, const QString &name, const QStringList &
         return reportHeading(heading) + value + QStringLiteral("\n\n");
     };
     return part(caption("Objective Description"), reportText(o.description))
-           + part(caption("Start Date"), reportDate(o.plannedStart)) + part(caption("End Date"), reportDate(o.plannedEnd))
+           + part(caption("Start Date"), reportDate(o.plannedStart))
+           + part(caption("End Date"), reportDate(o.plannedEnd))
            + part(caption("Action Plan"), reportText(o.actionPlan))
            + part(caption("Critical Success Factors"), successFactors(o, name, csfTitles))
            + part(caption("Objective Targets"), reportText(o.target));
@@ -75,7 +76,8 @@ QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
     const QList<QVariantList> rows = s.dbModel->rows(QStringLiteral(
         "SELECT _rowid_, objective_name, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_"));
     // The catalogue reads every objective's CSFs at once.
-    const QHash<QString, QStringList> csfs = allRecords ? ObjectiveStore::csfTitlesByObjective() : QHash<QString, QStringList>();
+    const QHash<QString, QStringList> csfs = allRecords ? ObjectiveStore::csfTitlesByObjective()
+                                                        : QHash<QString, QStringList>();
     for (const QVariantList &row : rows) {
         const QString name = trimSpaces(row.at(1).toString());
         // A row without a name (the one a new model is seeded with) is no objective.
@@ -95,9 +97,10 @@ QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
 
 void RegisterObjectiveCatalogue()
 {
-    CatalogueReport::addWriter(QStringLiteral("Main Objective"), QStringLiteral("Main Objective"),
-                               [](const CatalogueRequest &r) { return ObjectiveCatalogueText(r.subject, r.allRecords); },
-                               QStringLiteral("Objective Details"));
+    CatalogueReport::addWriter(
+        QStringLiteral("Main Objective"), QStringLiteral("Main Objective"),
+        [](const CatalogueRequest &r) { return ObjectiveCatalogueText(r.subject, r.allRecords); },
+        QStringLiteral("Objective Details"));
 }
 
 void PrintObjectiveCatalogueReport(const QString &subject, bool allRecords)

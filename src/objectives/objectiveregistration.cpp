@@ -1,8 +1,8 @@
 #include "objectives/objectiveregistration.h"
 
 #include "forms/windowregistry.h"
-#include "objectives/frmobjective.h"
 #include "objectives/frmobjcatalogue.h"
+#include "objectives/frmobjective.h"
 #include "objectives/frmobjectivecsf.h"
 #include "objectives/frmobjectiveorphan.h"
 #include "objectives/objectivecatalogue.h"

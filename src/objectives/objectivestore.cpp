@@ -29,15 +29,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kShortRule = QString(17, QLatin1Char('-'));
 const QString kLongRule = QString(29, QLatin1Char('-'));
 
-
 // Live as the objective window's lists count it: a record state that holds something but "D".
 bool isLive(const QVariant &recstate)
 {
     const QString state = trimSpaces(recstate.toString());
     return recstate.isValid() && !state.isEmpty() && state != QLatin1String("D");
 }
-
-
 
 bool hasRows(const QString &table)
 {
@@ -80,10 +77,11 @@ bool settingOn(const QString &key)
 // deleted, the exact spelling before another; 0 when there is none.
 qint64 preferredRow(const QString &table, const QString &field, const QString &key, bool liveOnly = false)
 {
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT _rowid_, recstate, \"%2\" FROM \"%1\" WHERE %3 ORDER BY _rowid_")
-            .arg(table, field, trimmedKeyCondition(quoted(field))),
-        trimmedKeyParams(trimSpaces(key)));
+    const QList<QVariantList> rows
+        = session().database().rows(QStringLiteral(
+                                        "SELECT _rowid_, recstate, \"%2\" FROM \"%1\" WHERE %3 ORDER BY _rowid_")
+                                        .arg(table, field, trimmedKeyCondition(quoted(field))),
+                                    trimmedKeyParams(trimSpaces(key)));
     qint64 best = 0;
     int bestRank = 4;
     for (const QVariantList &row : rows) {
@@ -98,7 +96,6 @@ qint64 preferredRow(const QString &table, const QString &field, const QString &k
     }
     return best;
 }
-
 
 void writeValues(RecordHandle &rs, const ObjectiveValues &v, bool adding)
 {
@@ -177,7 +174,8 @@ int markRows(Database &db, const QString &table, const QString &field, const QSt
 {
     if (!db.hasTable(table) || !db.columns(table).contains(field))
         return 0;
-    const QString where = trimmed ? QStringLiteral("trim(\"%1\") = ?").arg(field) : QStringLiteral("\"%1\" = ?").arg(field);
+    const QString where = trimmed ? QStringLiteral("trim(\"%1\") = ?").arg(field)
+                                  : QStringLiteral("\"%1\" = ?").arg(field);
     return db.exec(QStringLiteral("UPDATE \"%1\" SET recstate = 'D' WHERE %2").arg(table, where),
                    {trimmed ? trimSpaces(name) : name});
 }
@@ -201,17 +199,16 @@ CascadeResult runMarks(const std::function<void(Database &)> &marks)
 
 // Thrown when a cascade run inside a marking walk failed and has told the user itself.
 struct AlreadyTold
-{
-};
+{};
 
 // The processes an objective's texts are built from: those whose parent is the objective (the
 // sub-processes of its own process, and that process itself), by parent and start date.
 QList<QVariantList> planProcesses(const QString &name)
 {
     return session().database().rows(QStringLiteral("SELECT process_name, StartDate, enddate, Notes FROM process "
-                                       "WHERE trim(parent_process) = ? "
-                                       "ORDER BY parent_process COLLATE NOCASE, StartDate, _rowid_"),
-                        {trimSpaces(name)});
+                                                    "WHERE trim(parent_process) = ? "
+                                                    "ORDER BY parent_process COLLATE NOCASE, StartDate, _rowid_"),
+                                     {trimSpaces(name)});
 }
 
 QString processPart(const QVariantList &p, bool notes, bool resources)
@@ -228,10 +225,11 @@ QString processPart(const QVariantList &p, bool notes, bool resources)
     }
     QString part = trimSpaces(line);
     if (resources) {
-        const QList<QVariantList> rows = session().database().rows(
-            QStringLiteral("SELECT res_desc FROM process_resource WHERE trim(process_name) = ? "
-                           "ORDER BY process_name COLLATE NOCASE, _rowid_"),
-            {trimSpaces(processName)});
+        const QList<QVariantList> rows
+            = session().database().rows(QStringLiteral(
+                                            "SELECT res_desc FROM process_resource WHERE trim(process_name) = ? "
+                                            "ORDER BY process_name COLLATE NOCASE, _rowid_"),
+                                        {trimSpaces(processName)});
         if (rows.isEmpty()) {
             part += kCrLf + kCrLf + QStringLiteral("No allocated Resources") + kCrLf;
         } else {
@@ -284,8 +282,7 @@ std::optional<QVariantList> kpiNamed(const QVariant &name)
     return rows.first();
 }
 
-bool buildText(const QString &name, const QString &field, const QString &question,
-               QString (*compose)(const QString &))
+bool buildText(const QString &name, const QString &field, const QString &question, QString (*compose)(const QString &))
 {
     try {
         ModelSession &s = session();
@@ -297,9 +294,10 @@ bool buildText(const QString &name, const QString &field, const QString &questio
         if (!Prompt::current().ask(QStringLiteral("The Travonel"), question))
             return true;
         // The texts describe the objective found, as its row spells it.
-        const QString text = compose(s.dbModel->scalar(QStringLiteral("SELECT objective_name FROM objectives "
-                                                                      "WHERE _rowid_ = ?"),
-                                                       {row})
+        const QString text = compose(s.dbModel
+                                         ->scalar(QStringLiteral("SELECT objective_name FROM objectives "
+                                                                 "WHERE _rowid_ = ?"),
+                                                  {row})
                                          .toString());
         Database::Transaction transaction(*s.dbModel);
         s.dbModel->exec(QStringLiteral("UPDATE objectives SET \"%1\" = ? WHERE _rowid_ = ?").arg(field), {text, row});
@@ -345,11 +343,12 @@ std::optional<ObjectiveRecord> ObjectiveStore::read(qint64 rowId)
     ModelSession &s = session();
     if (!s.isOpen() || rowId <= 0)
         return std::nullopt;
-    const QList<QVariantList> rows = s.dbModel->rows(
-        QStringLiteral("SELECT objective_name, objectiveid, descriptionn, action_plan, csf, Target, quadrant, "
-                       "plannedstart, PlannedEnd, ActualStart, ActualEnd, ischarterbased, ismissionbased, "
-                       "isvisionbased, recstate FROM objectives WHERE _rowid_ = ?"),
-        {rowId});
+    const QList<QVariantList> rows
+        = s.dbModel->rows(QStringLiteral(
+                              "SELECT objective_name, objectiveid, descriptionn, action_plan, csf, Target, quadrant, "
+                              "plannedstart, PlannedEnd, ActualStart, ActualEnd, ischarterbased, ismissionbased, "
+                              "isvisionbased, recstate FROM objectives WHERE _rowid_ = ?"),
+                          {rowId});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -380,7 +379,9 @@ std::pair<qint64, bool> ownProcessOf(const QString &name)
 {
     const qint64 row = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), name);
     const bool live = row != 0
-        && !isDeletedMark(session().database().scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {row}));
+                      && !isDeletedMark(
+                          session().database().scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"),
+                                                      {row}));
     return {row, live};
 }
 
@@ -427,10 +428,9 @@ bool ObjectiveStore::OfferDeptObjectiveLink(const ObjectiveValues &values, const
     const QString dept = openerDepartment(opener);
     if (dept.isEmpty() || deptLinks(dept, name).first)
         return false;
-    return Prompt::current().ask(QStringLiteral("The Travonel"),
-                                 QStringLiteral("Do you want to add ") + name.toUpper()
-                                     + QStringLiteral(" to the objective list of ") + dept.toUpper()
-                                     + QStringLiteral("?"));
+    return Prompt::current().ask(QStringLiteral("The Travonel"), QStringLiteral("Do you want to add ") + name.toUpper()
+                                                                     + QStringLiteral(" to the objective list of ")
+                                                                     + dept.toUpper() + QStringLiteral("?"));
 }
 
 qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener,
@@ -605,10 +605,11 @@ QString ObjectiveStore::composeTargets(const QString &name)
     for (const QVariantList &p : planProcesses(name)) {
         if (!linksHeld || !settingOn(QStringLiteral("Include KPIs")))
             continue;
-        const QList<QVariantList> links = session().database().rows(
-            QStringLiteral("SELECT process_name, Name FROM process_kpi WHERE trim(process_name) = ? "
-                           "ORDER BY process_name COLLATE NOCASE, _rowid_"),
-            {trimSpaces(p.at(0).toString())});
+        const QList<QVariantList> links
+            = session().database().rows(QStringLiteral(
+                                            "SELECT process_name, Name FROM process_kpi WHERE trim(process_name) = ? "
+                                            "ORDER BY process_name COLLATE NOCASE, _rowid_"),
+                                        {trimSpaces(p.at(0).toString())});
         for (const QVariantList &link : links) {
             if (const auto kpi = kpiNamed(link.at(1)))
                 text += kCrLf + kpiBlock(*kpi, link.at(0).toString());
@@ -685,10 +686,10 @@ CascadeResult ObjectiveStore::DeleteObjectiveProcesses(const QString &objectiveN
         return CascadeResult::Declined;
     try {
         Database::Transaction transaction(*s.dbModel);
-        const QVariant own = s.dbModel->scalar(
-            QStringLiteral("SELECT process_name FROM process WHERE process_name = ? COLLATE NOCASE "
-                           "ORDER BY process_name = ? DESC, _rowid_ LIMIT 1"),
-            {objectiveName, objectiveName});
+        const QVariant own
+            = s.dbModel->scalar(QStringLiteral("SELECT process_name FROM process WHERE process_name = ? COLLATE NOCASE "
+                                               "ORDER BY process_name = ? DESC, _rowid_ LIMIT 1"),
+                                {objectiveName, objectiveName});
         if (own.isValid() && DeleteProcess(own.toString()) != CascadeResult::Done)
             throw AlreadyTold{};
         markRows(*s.dbModel, QStringLiteral("process"), QStringLiteral("parent_process"), objectiveName, true);
@@ -706,8 +707,8 @@ CascadeResult ObjectiveStore::DeleteObjectiveProcesses(const QString &objectiveN
 QStringList ObjectiveStore::perspectiveTitles()
 {
     QStringList titles;
-    for (const QVariantList &r : session().database().rows(QStringLiteral(
-             "SELECT quadrant_name FROM zervquads ORDER BY quadrant_name COLLATE NOCASE, _rowid_"))) {
+    for (const QVariantList &r : session().database().rows(
+             QStringLiteral("SELECT quadrant_name FROM zervquads ORDER BY quadrant_name COLLATE NOCASE, _rowid_"))) {
         if (!r.at(0).isValid())
             continue;
         const QString title = trimSpaces(r.at(0).toString());
@@ -727,10 +728,10 @@ static QString listedCsfTitle(const QVariant &stored)
 QStringList ObjectiveStore::csfTitles(const QString &objective)
 {
     QStringList titles;
-    for (const QVariantList &r : session().database().rows(
-             QStringLiteral("SELECT CSFTitle FROM objectivecsf WHERE trim(objective_name) = ? "
-                            "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
-             {trimSpaces(objective)})) {
+    for (const QVariantList &r :
+         session().database().rows(QStringLiteral("SELECT CSFTitle FROM objectivecsf WHERE trim(objective_name) = ? "
+                                                  "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+                                   {trimSpaces(objective)})) {
         if (const QString title = listedCsfTitle(r.at(0)); !title.isEmpty())
             titles.append(title);
     }
@@ -755,15 +756,15 @@ QList<ObjectiveKpiRow> ObjectiveStore::kpis(const QString &objective)
     QSet<QString> listed;
     Database &db = session().database();
     const bool perspectivesHeld = hasRows(QStringLiteral("zervquads"));
-    const QList<QVariantList> processes = db.rows(
-        QStringLiteral("SELECT process_name FROM process WHERE trim(objective_name) = ? "
-                       "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
-        {trimSpaces(objective)});
+    const QList<QVariantList> processes = db.rows(QStringLiteral(
+                                                      "SELECT process_name FROM process WHERE trim(objective_name) = ? "
+                                                      "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+                                                  {trimSpaces(objective)});
     for (const QVariantList &p : processes) {
-        const QList<QVariantList> links = db.rows(
-            QStringLiteral("SELECT Name FROM process_kpi WHERE trim(process_name) = ? "
-                           "ORDER BY process_name COLLATE NOCASE, _rowid_"),
-            {trimSpaces(p.at(0).toString())});
+        const QList<QVariantList> links = db.rows(QStringLiteral(
+                                                      "SELECT Name FROM process_kpi WHERE trim(process_name) = ? "
+                                                      "ORDER BY process_name COLLATE NOCASE, _rowid_"),
+                                                  {trimSpaces(p.at(0).toString())});
         for (const QVariantList &link : links) {
             const auto kpi = kpiNamed(link.at(0));
             if (!kpi || !isLive(kpi->at(7)))
@@ -775,10 +776,10 @@ QList<ObjectiveKpiRow> ObjectiveStore::kpis(const QString &objective)
             QString perspective = QStringLiteral("No Quadrant Held");
             if (kpi->at(1).isValid() && perspectivesHeld) {
                 // The key word first, then the title the KPI window stores.
-                QVariant title = db.scalar(
-                    QStringLiteral("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE "
-                                   "ORDER BY _rowid_ LIMIT 1"),
-                    {kpi->at(1)});
+                QVariant title = db.scalar(QStringLiteral(
+                                               "SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE "
+                                               "ORDER BY _rowid_ LIMIT 1"),
+                                           {kpi->at(1)});
                 if (!title.isValid())
                     title = db.scalar(QStringLiteral("SELECT quadrant_name FROM zervquads WHERE quadrant_name = ? "
                                                      "COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
@@ -795,10 +796,11 @@ QList<ObjectiveKpiRow> ObjectiveStore::kpis(const QString &objective)
 QStringList ObjectiveStore::departments(const QString &objective)
 {
     QStringList titles;
-    for (const QVariantList &r : session().database().rows(
-             QStringLiteral("SELECT dept_title, recstate FROM dept_objective WHERE objective_name = ? "
-                            "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
-             {objective})) {
+    for (const QVariantList &r :
+         session().database().rows(QStringLiteral(
+                                       "SELECT dept_title, recstate FROM dept_objective WHERE objective_name = ? "
+                                       "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+                                   {objective})) {
         const QString title = trimSpaces(r.at(0).toString());
         if (!r.at(0).isValid() || title == QLatin1String("?") || title == QLatin1String(".") || !isLive(r.at(1)))
             continue;
@@ -811,10 +813,12 @@ QStringList ObjectiveStore::departments(const QString &objective)
 QList<ObjectiveProcessRow> ObjectiveStore::primaryProcesses(const QString &objective)
 {
     QList<ObjectiveProcessRow> rows;
-    for (const QVariantList &r : session().database().rows(
-             QStringLiteral("SELECT process_name, StartDate, enddate, recstate FROM process "
-                            "WHERE trim(objective_name) = ? ORDER BY objective_name COLLATE NOCASE, _rowid_"),
-             {trimSpaces(objective)})) {
+    for (const QVariantList &r :
+         session()
+             .database()
+             .rows(QStringLiteral("SELECT process_name, StartDate, enddate, recstate FROM process "
+                                  "WHERE trim(objective_name) = ? ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+                   {trimSpaces(objective)})) {
         const QString marker = trimSpaces(r.at(0).toString()).toUpper().left(11);
         if (!r.at(0).isValid() || marker == QLatin1String("START PROCE") || marker == QLatin1String("END PROCESS")
             || !isLive(r.at(3)))
@@ -828,17 +832,17 @@ QList<ObjectiveProcessRow> ObjectiveStore::secondaryProcesses(const QString &obj
 {
     QList<ObjectiveProcessRow> rows;
     Database &db = session().database();
-    for (const QVariantList &link : db.rows(
-             QStringLiteral("SELECT process_name FROM processobjective WHERE trim(objective_name) = ? "
-                            "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
-             {trimSpaces(objective)})) {
+    for (const QVariantList &link :
+         db.rows(QStringLiteral("SELECT process_name FROM processobjective WHERE trim(objective_name) = ? "
+                                "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+                 {trimSpaces(objective)})) {
         if (!link.at(0).isValid())
             continue;
-        const QList<QVariantList> found = db.rows(
-            QStringLiteral("SELECT process_name, StartDate, enddate, recstate FROM process "
-                           "WHERE process_name = ? COLLATE NOCASE ORDER BY ")
-                + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
-            {link.at(0)});
+        const QList<QVariantList> found = db.rows(QStringLiteral(
+                                                      "SELECT process_name, StartDate, enddate, recstate FROM process "
+                                                      "WHERE process_name = ? COLLATE NOCASE ORDER BY ")
+                                                      + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
+                                                  {link.at(0)});
         if (found.isEmpty() || !isLive(found.first().at(3)))
             continue;
         const QVariantList &p = found.first();
@@ -850,11 +854,11 @@ QList<ObjectiveProcessRow> ObjectiveStore::secondaryProcesses(const QString &obj
 bool ObjectiveStore::withdrawDepartment(const QString &department, const QString &objective)
 {
     Database &db = session().writableDatabase();
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_ FROM dept_objective WHERE dept_title = ? COLLATE NOCASE "
-                       "AND objective_name = ? COLLATE NOCASE ORDER BY ")
-            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
-        {trimSpaces(department), trimSpaces(objective)});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral("SELECT _rowid_ FROM dept_objective WHERE dept_title = ? COLLATE NOCASE "
+                                 "AND objective_name = ? COLLATE NOCASE ORDER BY ")
+                      + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
+                  {trimSpaces(department), trimSpaces(objective)});
     if (rows.isEmpty())
         return false;
     Database::Transaction transaction(db);
@@ -934,17 +938,18 @@ QList<QPair<QString, QVariant>> csfFields(const CsfValues &v)
 
 std::optional<CsfRecord> ObjectiveStore::findCsf(const QString &objective, const QString &title)
 {
-    return csfFrom(session().database().rows(
-        QStringLiteral("SELECT %1 FROM objectivecsf WHERE objective_name = ? COLLATE NOCASE "
-                       "AND CSFTitle = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1")
-            .arg(QLatin1String(kCsfColumns)),
-        {csfKey(objective), csfKey(title)}));
+    return csfFrom(
+        session().database().rows(QStringLiteral("SELECT %1 FROM objectivecsf WHERE objective_name = ? COLLATE NOCASE "
+                                                 "AND CSFTitle = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1")
+                                      .arg(QLatin1String(kCsfColumns)),
+                                  {csfKey(objective), csfKey(title)}));
 }
 
 std::optional<CsfRecord> ObjectiveStore::readCsf(qint64 rowId)
 {
-    return csfFrom(session().database().rows(
-        QStringLiteral("SELECT %1 FROM objectivecsf WHERE _rowid_ = ?").arg(QLatin1String(kCsfColumns)), {rowId}));
+    return csfFrom(session().database().rows(QStringLiteral("SELECT %1 FROM objectivecsf WHERE _rowid_ = ?")
+                                                 .arg(QLatin1String(kCsfColumns)),
+                                             {rowId}));
 }
 
 QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString &title, qint64 exceptRow)
@@ -955,11 +960,12 @@ QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString 
     if (const QString why = changedKeyRefusal(QStringLiteral("objectivecsf"), QStringLiteral("CSFTitle"), exceptRow, t);
         !why.isEmpty())
         return why;
-    const bool held = !holdersAmong(session().database().rows(QStringLiteral("SELECT _rowid_, CSFTitle FROM objectivecsf "
-                                                                             "WHERE objective_name = ? COLLATE NOCASE "
-                                                                             "AND _rowid_ <> ?"),
+    const bool held = !holdersAmong(session().database().rows(QStringLiteral(
+                                                                  "SELECT _rowid_, CSFTitle FROM objectivecsf "
+                                                                  "WHERE objective_name = ? COLLATE NOCASE "
+                                                                  "AND _rowid_ <> ?"),
                                                               {csfKey(objective), exceptRow}),
-                                     t)
+                                    t)
                            .isEmpty();
     return held ? t + QStringLiteral(" already exists for this objective!") : QString();
 }
@@ -981,8 +987,8 @@ qint64 ObjectiveStore::addCsf(const QString &objective, const CsfValues &values)
         throw DbError(why);
     Database::Transaction transaction(db);
     QVariantList params{csfKey(objective), csfKey(values.title)};
-    for (const std::optional<QString> *text : {&values.notes, &values.financial, &values.efficient, &values.effective,
-                                               &values.evolve})
+    for (const std::optional<QString> *text :
+         {&values.notes, &values.financial, &values.efficient, &values.effective, &values.evolve})
         params.append(text->value_or(QString()));
     for (const std::optional<double> &score : values.scores)
         params.append(csfScore(score.value_or(0)));

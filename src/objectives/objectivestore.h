@@ -18,20 +18,20 @@ namespace zerv {
 struct ObjectiveRecord
 {
     qint64 rowId = 0;
-    QString name;            // objective_name as stored
-    QVariant objectiveId;    // objectiveid
-    QVariant description;    // descriptionn
-    QVariant actionPlan;     // action_plan
+    QString name;         // objective_name as stored
+    QVariant objectiveId; // objectiveid
+    QVariant description; // descriptionn
+    QVariant actionPlan;  // action_plan
     QVariant csf;
-    QVariant target;         // Target
+    QVariant target; // Target
     QVariant quadrant;
-    QDate plannedStart;      // invalid when the field holds nothing
+    QDate plannedStart; // invalid when the field holds nothing
     QDate plannedEnd;
     QDate actualStart;
     QDate actualEnd;
-    QVariant charter;        // ischarterbased
-    QVariant mission;        // ismissionbased
-    QVariant vision;         // isvisionbased
+    QVariant charter; // ischarterbased
+    QVariant mission; // ismissionbased
+    QVariant vision;  // isvisionbased
     QString recstate;
 };
 
@@ -85,13 +85,13 @@ struct CsfRecord
     qint64 rowId = 0;
     QString objective;
     QString title;
-    QVariant notes;      // CSFdescription
-    QVariant financial;  // financialimpact
-    QVariant efficient;  // efficientimpact
-    QVariant effective;  // effectiveimpact
-    QVariant evolve;     // evolveimpact
-    QVariant scores[4];  // economicscore, efficientscore, effectivescore, evolvescore
-    QDate plannedIn;     // invalid when not set
+    QVariant notes;     // CSFdescription
+    QVariant financial; // financialimpact
+    QVariant efficient; // efficientimpact
+    QVariant effective; // effectiveimpact
+    QVariant evolve;    // evolveimpact
+    QVariant scores[4]; // economicscore, efficientscore, effectivescore, evolvescore
+    QDate plannedIn;    // invalid when not set
     QDate actualIn;
     bool operator==(const CsfRecord &) const = default;
 };
@@ -151,8 +151,7 @@ public:
     // rsObjectives on it. The overload without offers asks them first.
     static qint64 SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener, Offers offers,
                                    const QString &form);
-    static qint64 SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener,
-                                   const QString &form);
+    static qint64 SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener, const QString &form);
     // Saves the objective at rowId: a changed name (trimmed, letter case counting) is carried
     // through RenameObjective after the checks of nameRefusal; an unchanged one is not rewritten.
     // recstate "E", audit "Objective"/"Edit"; the live process of the name takes the four dates

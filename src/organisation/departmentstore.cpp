@@ -69,8 +69,8 @@ QList<FieldBindingDef> buildColumns()
         {"intent_loc_x", R::Number},
         {"intent_loc_y", R::Number},
     };
-    for (const char *text : {"strengths", "weaknesses", "opportunities", "threats", "political", "environment",
-                             "social", "technological"})
+    for (const char *text :
+         {"strengths", "weaknesses", "opportunities", "threats", "political", "environment", "social", "technological"})
         c.append({text, R::Trim, 0, "?"});
     for (const char *score : {"strengthscore", "weaknessscore", "opportunityscore", "threatscore", "polscore",
                               "econscore", "socialscore", "techscore"})
@@ -78,14 +78,11 @@ QList<FieldBindingDef> buildColumns()
     return c;
 }
 
-
-
 // Puts rsDepartments on the department's row, ready to be changed.
 void goToDepartment(RecordHandle &rs, qint64 rowId)
 {
     goToRowForChange(rs, QStringLiteral("title"), rowId, QStringLiteral("department"));
 }
-
 
 void writeValues(RecordHandle &rs, const DeptValues &values)
 {
@@ -181,10 +178,10 @@ std::optional<QPoint> freeChartPlace(Database &db, const RecordHandle &rs, qint6
     if (!mine)
         return std::nullopt;
     QList<QRect> others;
-    for (const QVariantList &r : db.rows(
-             QStringLiteral("SELECT intent_loc_x, intent_loc_y, intentwide, intentheight FROM departments "
-                            "WHERE _rowid_ <> ?1 AND (recstate IS NULL OR trim(recstate) <> 'D')"),
-             {rowId})) {
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("SELECT intent_loc_x, intent_loc_y, intentwide, intentheight FROM departments "
+                                "WHERE _rowid_ <> ?1 AND (recstate IS NULL OR trim(recstate) <> 'D')"),
+                 {rowId})) {
         if (const std::optional<QRect> other = chartBoxOf(r.at(0), r.at(1), r.at(2), r.at(3)))
             others.append(*other);
     }
@@ -291,7 +288,8 @@ qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &va
     const auto refuse = refuseWhen([&] { return titleRefusal(0, title); });
     return addRecord({rs, QStringLiteral("title"), QStringLiteral("dept_title"), storedTitle(title), form,
                       amendmentType.isEmpty() ? kDepartments : amendmentType},
-                     refuse, [&] {
+                     refuse,
+                     [&] {
                          writeValues(rs, values);
                          if (const QVariant *typed = valueOf(values, QStringLiteral("layer_desc"))) {
                              const QString text = trimSpaces(typed->toString());
@@ -308,10 +306,11 @@ int DepartmentStore::ReverseDepartmentLinks(const QString &title, const QString 
     Database &db = *s.dbModel;
     // The links are found first and then turned, each once: turning one changes the column
     // the walk would go by.
-    const QList<QVariantList> links = db.rows(
-        QStringLiteral("SELECT _rowid_, source_entity FROM tblorganisationstructure WHERE trim(dest_entity) = ? "
-                       "ORDER BY _rowid_"),
-        {trimSpaces(title)});
+    const QList<QVariantList> links
+        = db.rows(QStringLiteral(
+                      "SELECT _rowid_, source_entity FROM tblorganisationstructure WHERE trim(dest_entity) = ? "
+                      "ORDER BY _rowid_"),
+                  {trimSpaces(title)});
     for (const QVariantList &link : links) {
         db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
                                "recstate = CASE WHEN trim(recstate) = 'D' THEN recstate ELSE 'E' END "
@@ -331,9 +330,9 @@ std::optional<QPoint> DepartmentStore::saveChartBox(qint64 rowId, const ChartBox
         goToDepartment(rs, rowId);
         refuseChangedSinceShown(rs, box.shown);
         const std::pair<const char *, std::optional<double>> typed[] = {{"intentwide", box.intentWide},
-                                                                         {"intentheight", box.intentHeight},
-                                                                         {"intent_loc_x", box.intentLocX},
-                                                                         {"intent_loc_y", box.intentLocY}};
+                                                                        {"intentheight", box.intentHeight},
+                                                                        {"intent_loc_x", box.intentLocX},
+                                                                        {"intent_loc_y", box.intentLocY}};
         moved = freeChartPlace(db, rs, rowId, [&typed](const char *field) -> std::optional<QVariant> {
             for (const auto &[name, value] : typed) {
                 if (qstrcmp(name, field) == 0 && value)
@@ -431,10 +430,11 @@ QList<ProcessTimeRow> DepartmentStore::processTimes(const QString &title)
     ModelSession &s = session();
     if (!s.isOpen())
         return result;
-    const QList<QVariantList> rows = s.dbModel->rows(
-        QStringLiteral("SELECT process_name, originaltime, originalbalance, recstate, decomposed FROM process "
-                       "WHERE trim(dept_title) = ? ORDER BY _rowid_"),
-        {trimSpaces(title)});
+    const QList<QVariantList> rows
+        = s.dbModel->rows(QStringLiteral(
+                              "SELECT process_name, originaltime, originalbalance, recstate, decomposed FROM process "
+                              "WHERE trim(dept_title) = ? ORDER BY _rowid_"),
+                          {trimSpaces(title)});
     const double dayHours = Duration::dayHours(QStringLiteral("Standard"));
     const auto parts = [dayHours](const QVariant &minutes) {
         return Duration::split(std::llround(minutes.toDouble() * 60.0), dayHours);
@@ -444,8 +444,8 @@ QList<ProcessTimeRow> DepartmentStore::processTimes(const QString &title)
             continue;
         const DurationParts alloc = parts(r.at(1));
         const DurationParts used = parts(r.at(2));
-        result.append({trimSpaces(r.at(0).toString()), alloc.days, alloc.hours, alloc.minutes, used.days,
-                       used.hours, used.minutes});
+        result.append({trimSpaces(r.at(0).toString()), alloc.days, alloc.hours, alloc.minutes, used.days, used.hours,
+                       used.minutes});
     }
     return result;
 }
@@ -458,10 +458,11 @@ QStringList DepartmentStore::reportingLines(const QString &title, bool asChild)
         return result;
     const QString key = asChild ? QStringLiteral("dest_entity") : QStringLiteral("source_entity");
     const QString other = asChild ? QStringLiteral("source_entity") : QStringLiteral("dest_entity");
-    const QList<QVariantList> rows = s.dbModel->rows(
-        QStringLiteral("SELECT %1, recstate FROM tblorganisationstructure WHERE trim(%2) = ? ORDER BY _rowid_")
-            .arg(other, key),
-        {trimSpaces(title)});
+    const QList<QVariantList> rows
+        = s.dbModel->rows(QStringLiteral(
+                              "SELECT %1, recstate FROM tblorganisationstructure WHERE trim(%2) = ? ORDER BY _rowid_")
+                              .arg(other, key),
+                          {trimSpaces(title)});
     for (const QVariantList &r : rows) {
         if (!isDeletedMark(r.at(1)))
             result.append(r.at(0).toString());

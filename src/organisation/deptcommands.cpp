@@ -269,7 +269,9 @@ void departmentDocuments()
     if (title.isEmpty() || title == QLatin1String("?"))
         return;
     if (runModuleCommand(ModuleId::DocumentLibrary,
-                         {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Department"}, {"RecordName", title}},
+                         {{"DataPath", trimSpaces(RefreshDataPath())},
+                          {"RecordKind", "Department"},
+                          {"RecordName", title}},
                          "ShowDocuments")
         == ModuleRun::Failed)
         tellUser(kAppTitle,
@@ -366,16 +368,15 @@ void departmentReports()
 // A department pop-up window whose errors end the command quietly.
 void quietDepartmentWindow(const QString &item, const QString &form, bool recordsMode = false)
 {
-    R::setMenuCommand(
-        item, Kind::Window,
-        [form, recordsMode] {
-            try {
-                departmentWindow(form, recordsMode);
-            } catch (const std::exception &) {
-            }
-            setDefaultMousePointer();
-        },
-        {form});
+    R::setMenuCommand(item, Kind::Window,
+                      [form, recordsMode] {
+                          try {
+                              departmentWindow(form, recordsMode);
+                          } catch (const std::exception &) {
+                          }
+                          setDefaultMousePointer();
+                      },
+                      {form});
 }
 
 } // namespace
@@ -420,16 +421,15 @@ void RegisterDepartmentCommands()
     R::setMenuCommand("mnuInformalCommunication", Kind::Command, informalLinks, {kOrgPad});
     quietDepartmentWindow("mnuDeptObjecives", "frmDeptObjShow");
     quietDepartmentWindow("mnuDeptProcess", "frmDeptProcess");
-    R::setMenuCommand(
-        "mnuDeptSwimLane", Kind::Window,
-        [] {
-            try {
-                swimLaneNotes();
-            } catch (const std::exception &) {
-            }
-            setDefaultMousePointer();
-        },
-        {"frmDeptSwimLaneNotes"});
+    R::setMenuCommand("mnuDeptSwimLane", Kind::Window,
+                      [] {
+                          try {
+                              swimLaneNotes();
+                          } catch (const std::exception &) {
+                          }
+                          setDefaultMousePointer();
+                      },
+                      {"frmDeptSwimLaneNotes"});
     quietDepartmentWindow("mnuResource", "frmDeptResShow");
     quietDepartmentWindow("mnuDeptScoreCard", "frmIndOrg");
     R::setMenuCommand("mnuDashboard", Kind::Module, dashboard);

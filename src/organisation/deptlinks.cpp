@@ -1,8 +1,8 @@
 #include "organisation/deptlinks.h"
 
 #include "forms/formtext.h"
-#include "forms/messageseam.h"
 #include "forms/menucommands.h"
+#include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/recordtarget.h"

@@ -6,8 +6,8 @@
 #include "forms/recordtarget.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
-#include "organisation/frmdept.h"
 #include "organisation/deptreports.h"
+#include "organisation/frmdept.h"
 #include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptleague.h"
 #include "organisation/frmdeptlists.h"
@@ -19,7 +19,6 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-
 
 namespace zerv {
 
@@ -91,51 +90,69 @@ void RegisterDepartmentWindows()
     WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuDeptDesc"));
 
     constexpr auto Window = WindowRegistry::MenuKind::Window;
-    WindowRegistry::setMenuCommand("mnuDeptDesc", Window, [] {
-        try {
-            WindowRegistry::openWindow("frmDept");
-        } catch (const std::exception &) {
-            warn("There was an error loading frmDept!  If fault persists please contact " + Support::onLocalPhone() + "!");
-        }
-    }, {"frmDept"});
-    WindowRegistry::setMenuCommand("mnuMission", Window, [] {
-        if (Settings::value("Mission", "All", "True") != QLatin1String("True")) {
-            messageBox(QStringLiteral("Travonel"),
-                       QStringLiteral("Your model does not allow each department to have a separate Mission/Vision!"),
-                       MessageButtons::Ok, MessageIcon::Information);
-            return;
-        }
-        openView(
-            "frmDeptShow",
-            [](QWidget *w, const QString &title) { handRecord(w, title, QStringLiteral("Records")); },
-            "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
-    }, {"frmDeptShow"});
-    WindowRegistry::setMenuCommand("mnuSWOT", Window, [] {
-        openView("frmDeptSWOT", setTwice,
-                 "There was an error loading frmDeptSWOT!  If fault persists please contact " + Support::bracketed() + "!");
-    }, {"frmDeptSWOT"});
-    WindowRegistry::setMenuCommand("mnuPEST", Window, [] {
-        openView("frmDeptPest", setTwice,
-                 "There was an error loading frmDeptPest!  If fault persists please contact " + Support::bracketed() + "!");
-    }, {"frmDeptPest"});
-    WindowRegistry::setMenuCommand("mnuDeptColour", Window, [] {
-        if (!isLiveRow(session().rsDepartments))
-            return;
-        try {
-            const QString title = trimSpaces(currentTitle());
-            auto *window = WindowRegistry::newWindow("frmDeptColour");
-            if (!window)
+    WindowRegistry::setMenuCommand("mnuDeptDesc", Window,
+                                   [] {
+                                       try {
+                                           WindowRegistry::openWindow("frmDept");
+                                       } catch (const std::exception &) {
+                                           warn("There was an error loading frmDept!  If fault persists please contact "
+                                                + Support::onLocalPhone() + "!");
+                                       }
+                                   },
+                                   {"frmDept"});
+    WindowRegistry::setMenuCommand(
+        "mnuMission", Window,
+        [] {
+            if (Settings::value("Mission", "All", "True") != QLatin1String("True")) {
+                messageBox(QStringLiteral("Travonel"),
+                           QStringLiteral(
+                               "Your model does not allow each department to have a separate Mission/Vision!"),
+                           MessageButtons::Ok, MessageIcon::Information);
                 return;
-            handRecord(window, title);
-            // A window of its own beside the main window, kept above it.
-            window->show();
-            window->raise();
-            window->activateWindow();
-        } catch (const std::exception &) {
-            warn("There was an error loading frmDeptColour!  If fault persists please contact " + Support::onLocalPhone()
-                 + "!");
-        }
-    }, {"frmDeptColour"});
+            }
+            openView(
+                "frmDeptShow",
+                [](QWidget *w, const QString &title) { handRecord(w, title, QStringLiteral("Records")); },
+                "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
+        },
+        {"frmDeptShow"});
+    WindowRegistry::setMenuCommand("mnuSWOT", Window,
+                                   [] {
+                                       openView(
+                                           "frmDeptSWOT", setTwice,
+                                           "There was an error loading frmDeptSWOT!  If fault persists please contact "
+                                               + Support::bracketed() + "!");
+                                   },
+                                   {"frmDeptSWOT"});
+    WindowRegistry::setMenuCommand("mnuPEST", Window,
+                                   [] {
+                                       openView(
+                                           "frmDeptPest", setTwice,
+                                           "There was an error loading frmDeptPest!  If fault persists please contact "
+                                               + Support::bracketed() + "!");
+                                   },
+                                   {"frmDeptPest"});
+    WindowRegistry::setMenuCommand(
+        "mnuDeptColour", Window,
+        [] {
+            if (!isLiveRow(session().rsDepartments))
+                return;
+            try {
+                const QString title = trimSpaces(currentTitle());
+                auto *window = WindowRegistry::newWindow("frmDeptColour");
+                if (!window)
+                    return;
+                handRecord(window, title);
+                // A window of its own beside the main window, kept above it.
+                window->show();
+                window->raise();
+                window->activateWindow();
+            } catch (const std::exception &) {
+                warn("There was an error loading frmDeptColour!  If fault persists please contact "
+                     + Support::onLocalPhone() + "!");
+            }
+        },
+        {"frmDeptColour"});
 }
 
 } // namespace zerv

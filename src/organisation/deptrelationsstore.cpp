@@ -2,8 +2,8 @@
 
 #include "model/modelsession.h"
 #include "platform/database.h"
-#include "platform/foundrow.h"
 #include "platform/dberror.h"
+#include "platform/foundrow.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Column.h>
@@ -29,7 +29,8 @@ bool isNull(const QVariant &v)
 // A row the lists show: its record state is set and is not "D".
 bool isLive(const QVariant &state)
 {
-    return !isNull(state) && !trimSpaces(state.toString()).isEmpty() && trimSpaces(state.toString()) != QLatin1String("D");
+    return !isNull(state) && !trimSpaces(state.toString()).isEmpty()
+           && trimSpaces(state.toString()) != QLatin1String("D");
 }
 
 bool isDeleted(const QVariant &state)
@@ -53,10 +54,10 @@ QList<QVariantList> rowsOf(const QString &table, const QString &keyColumn, const
 {
     const QString sought = trimSpaces(key);
     QList<QVariantList> out;
-    const QList<QVariantList> rows = db().rows(
-        QStringLiteral("SELECT \"%1\", %2 FROM \"%3\" WHERE trim(\"%1\") = ? COLLATE NOCASE ORDER BY \"%1\" COLLATE NOCASE, _rowid_")
-            .arg(keyColumn, columns, table),
-        {sought});
+    const QList<QVariantList> rows = db().rows(QStringLiteral("SELECT \"%1\", %2 FROM \"%3\" WHERE trim(\"%1\") = ? "
+                                                              "COLLATE NOCASE ORDER BY \"%1\" COLLATE NOCASE, _rowid_")
+                                                   .arg(keyColumn, columns, table),
+                                               {sought});
     for (const QVariantList &row : rows) {
         if (trimmed(row.at(0)) == sought)
             out.append(row.mid(1));
@@ -87,11 +88,12 @@ struct Link
 std::optional<Link> findLink(Database &d, const QString &table, const QString &deptColumn, const QString &department,
                              const QString &nameColumn, const QString &name)
 {
-    const QList<QVariantList> rows = d.rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND trim(\"%3\") = ? "
-                       "COLLATE NOCASE ORDER BY %4 LIMIT 1")
-            .arg(table, deptColumn, nameColumn, foundrow::liveFirst()),
-        {trimSpaces(department), trimSpaces(name)});
+    const QList<QVariantList> rows
+        = d.rows(QStringLiteral(
+                     "SELECT _rowid_, recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND trim(\"%3\") = ? "
+                     "COLLATE NOCASE ORDER BY %4 LIMIT 1")
+                     .arg(table, deptColumn, nameColumn, foundrow::liveFirst()),
+                 {trimSpaces(department), trimSpaces(name)});
     if (rows.isEmpty())
         return std::nullopt;
     return Link{rows.first().at(0).toLongLong(), rows.first().at(1)};
@@ -100,11 +102,12 @@ std::optional<Link> findLink(Database &d, const QString &table, const QString &d
 // The live objective of that title: its stored title and perspective.
 std::optional<QVariantList> liveObjective(Database &d, const QString &title)
 {
-    const QList<QVariantList> rows = d.rows(
-        QStringLiteral("SELECT objective_name, quadrant, recstate FROM objectives WHERE trim(objective_name) = ? "
-                       "COLLATE NOCASE ORDER BY %1")
-            .arg(foundrow::liveFirst()),
-        {trimSpaces(title)});
+    const QList<QVariantList> rows
+        = d.rows(QStringLiteral(
+                     "SELECT objective_name, quadrant, recstate FROM objectives WHERE trim(objective_name) = ? "
+                     "COLLATE NOCASE ORDER BY %1")
+                     .arg(foundrow::liveFirst()),
+                 {trimSpaces(title)});
     for (const QVariantList &row : rows) {
         if (isLive(row.at(2)))
             return row;
@@ -147,8 +150,9 @@ const QStringList &defaultTypes()
 
 std::optional<QString> DeptRelationsStore::departmentTitle(const QString &title)
 {
-    const QVariant v = db().scalar(QStringLiteral("SELECT dept_title FROM departments WHERE dept_title = ? COLLATE NOCASE "
-                                                  "ORDER BY %1 LIMIT 1")
+    const QVariant v = db().scalar(QStringLiteral(
+                                       "SELECT dept_title FROM departments WHERE dept_title = ? COLLATE NOCASE "
+                                       "ORDER BY %1 LIMIT 1")
                                        .arg(foundrow::liveFirst()),
                                    {trimSpaces(title)});
     if (isNull(v))
@@ -160,9 +164,11 @@ QHash<QString, QString> DeptRelationsStore::chartParents()
 {
     // Only the head and the internal departments draw the chart's hierarchy from their links.
     QSet<QString> heads;
-    for (const QVariantList &row : db().rows(QStringLiteral("SELECT dept_title, layer_desc, recstate FROM departments"))) {
+    for (const QVariantList &row :
+         db().rows(QStringLiteral("SELECT dept_title, layer_desc, recstate FROM departments"))) {
         const QString layer = trimmed(row.at(1));
-        if (isLive(row.at(2)) && (layer == QLatin1String("ORGANISATIONAL HEAD") || layer == QLatin1String("Internal Dept")))
+        if (isLive(row.at(2))
+            && (layer == QLatin1String("ORGANISATIONAL HEAD") || layer == QLatin1String("Internal Dept")))
             heads.insert(trimmed(row.at(0)));
     }
     QHash<QString, QString> out;
@@ -178,7 +184,8 @@ QHash<QString, QString> DeptRelationsStore::chartParents()
 
 namespace {
 
-const QString kObjectiveLinkColumns = QStringLiteral("objective_name, objective_status, status_order, recstate, _rowid_");
+const QString kObjectiveLinkColumns = QStringLiteral(
+    "objective_name, objective_status, status_order, recstate, _rowid_");
 
 // The objectives a department's rows of dept_objective list; live: the live objective of a title.
 QList<DeptObjectiveRow> objectiveRows(const QList<QVariantList> &rows,
@@ -221,12 +228,13 @@ QHash<QString, QList<DeptObjectiveRow>> DeptRelationsStore::objectivesByDepartme
     QHash<QString, QList<DeptObjectiveRow>> out;
     const QHash<QString, QList<QVariantList>> groups = rowsByKey("dept_objective", "dept_title", kObjectiveLinkColumns);
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-        QList<DeptObjectiveRow> rows = objectiveRows(it.value(), [&live](const QString &name) -> std::optional<QVariantList> {
-            const auto found = live.constFind(noCaseKey(name));
-            if (found == live.cend())
-                return std::nullopt;
-            return *found;
-        });
+        QList<DeptObjectiveRow> rows = objectiveRows(it.value(),
+                                                     [&live](const QString &name) -> std::optional<QVariantList> {
+                                                         const auto found = live.constFind(noCaseKey(name));
+                                                         if (found == live.cend())
+                                                             return std::nullopt;
+                                                         return *found;
+                                                     });
         if (!rows.isEmpty())
             out.insert(it.key(), std::move(rows));
     }
@@ -249,8 +257,8 @@ QStringList DeptRelationsStore::objectiveTypes()
 {
     QStringList types;
     try {
-        for (const QVariantList &row :
-             db().rows(QStringLiteral("SELECT objectivetype FROM objectivetype ORDER BY objectivetype COLLATE NOCASE, _rowid_"))) {
+        for (const QVariantList &row : db().rows(QStringLiteral(
+                 "SELECT objectivetype FROM objectivetype ORDER BY objectivetype COLLATE NOCASE, _rowid_"))) {
             const QString type = trimmed(row.at(0));
             if (!type.isEmpty() && type != QLatin1String("?"))
                 types.append(type);
@@ -265,7 +273,8 @@ bool DeptRelationsStore::adoptObjective(const QString &department, const QString
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
-    const std::optional<Link> link = findLink(d, "dept_objective", "dept_title", department, "objective_name", objective);
+    const std::optional<Link> link = findLink(d, "dept_objective", "dept_title", department, "objective_name",
+                                              objective);
     if (link && !isDeleted(link->state))
         return false;
     if (link) {
@@ -336,7 +345,8 @@ bool DeptRelationsStore::removeObjective(const QString &department, const QStrin
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
-    const std::optional<Link> link = findLink(d, "dept_objective", "dept_title", department, "objective_name", objective);
+    const std::optional<Link> link = findLink(d, "dept_objective", "dept_title", department, "objective_name",
+                                              objective);
     if (!link || isDeleted(link->state))
         return false;
     d.exec(QStringLiteral("UPDATE dept_objective SET recstate = 'D' WHERE _rowid_ = ?"), {link->rowId});
@@ -351,9 +361,10 @@ void DeptRelationsStore::markObjectiveShared(const QString &objective)
         return;
     Database &d = session().writableDatabase();
     int holders = 0;
-    for (const QVariantList &row : d.rows(QStringLiteral("SELECT objective_name FROM dept_objective WHERE trim(objective_name) "
-                                                         "= ? COLLATE NOCASE"),
-                                          {title})) {
+    for (const QVariantList &row :
+         d.rows(QStringLiteral("SELECT objective_name FROM dept_objective WHERE trim(objective_name) "
+                               "= ? COLLATE NOCASE"),
+                {title})) {
         if (trimmed(row.at(0)) == title)
             ++holders;
     }
@@ -412,17 +423,19 @@ QList<DeptResourceRow> DeptRelationsStore::deptResources(const QString &departme
 {
     Database &d = db();
     QList<DeptResourceRow> out;
-    for (const QVariantList &row : rowsOf("process_resource", "dept_title", department, "res_desc, process_name, recstate")) {
+    for (const QVariantList &row :
+         rowsOf("process_resource", "dept_title", department, "res_desc, process_name, recstate")) {
         if (!isLive(row.at(2)) || isNull(row.at(0)))
             continue;
-        const QList<QVariantList> resources = d.rows(
-            QStringLiteral("SELECT recstate FROM resources WHERE res_desc = ? COLLATE NOCASE "
-                           "ORDER BY %1 LIMIT 1")
-                .arg(foundrow::liveFirst()),
-            {trimSpaces(row.at(0).toString())});
+        const QList<QVariantList> resources
+            = d.rows(QStringLiteral("SELECT recstate FROM resources WHERE res_desc = ? COLLATE NOCASE "
+                                    "ORDER BY %1 LIMIT 1")
+                         .arg(foundrow::liveFirst()),
+                     {trimSpaces(row.at(0).toString())});
         if (resources.isEmpty() || !isLive(resources.first().at(0)))
             continue;
-        out.append({row.at(0).toString(), isNull(row.at(1)) ? QStringLiteral("No Process Details!") : row.at(1).toString()});
+        out.append(
+            {row.at(0).toString(), isNull(row.at(1)) ? QStringLiteral("No Process Details!") : row.at(1).toString()});
     }
     return out;
 }
@@ -480,8 +493,9 @@ std::optional<LinkNotes> DeptRelationsStore::deptProcessNotes(const QString &dep
     const std::optional<Link> link = findLink(d, "dept_process", "dept_title", department, "process_name", process);
     if (!link || isDeleted(link->state))
         return std::nullopt;
-    const QList<QVariantList> rows =
-        d.rows(QStringLiteral("SELECT dept_title, process_name, Notes FROM dept_process WHERE _rowid_ = ?"), {link->rowId});
+    const QList<QVariantList> rows
+        = d.rows(QStringLiteral("SELECT dept_title, process_name, Notes FROM dept_process WHERE _rowid_ = ?"),
+                 {link->rowId});
     const QVariantList &r = rows.first();
     return LinkNotes{isNull(r.at(0)) ? QStringLiteral(".") : r.at(0).toString(),
                      isNull(r.at(1)) ? QStringLiteral(".") : r.at(1).toString(), r.at(2),
@@ -489,43 +503,50 @@ std::optional<LinkNotes> DeptRelationsStore::deptProcessNotes(const QString &dep
 }
 
 void DeptRelationsStore::saveDeptProcessNotes(const QString &department, const QString &process,
-                                              const std::optional<QVariant> &notes, const std::optional<RecordValues> &shown)
+                                              const std::optional<QVariant> &notes,
+                                              const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
     const std::optional<Link> link = findLink(d, "dept_process", "dept_title", department, "process_name", process);
-    const qint64 row =
-        writableLink(link, QStringLiteral("The link between %1 and %2 has been deleted.").arg(department, process));
+    const qint64 row
+        = writableLink(link, QStringLiteral("The link between %1 and %2 has been deleted.").arg(department, process));
     refuseRowChangedSinceShown(QStringLiteral("dept_process"), row, shown);
     if (row > 0 && notes)
         d.exec(QStringLiteral("UPDATE dept_process SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"), {*notes, row});
     else if (row > 0)
         d.exec(QStringLiteral("UPDATE dept_process SET recstate = 'E' WHERE _rowid_ = ?"), {row});
     else
-        d.exec(QStringLiteral("INSERT INTO dept_process (dept_title, process_name, Notes, recstate) VALUES (?, ?, ?, 'A')"),
-               {cutTo(trimSpaces(department), kNameWidth), cutTo(trimSpaces(process), kNameWidth), notes.value_or(QVariant())});
+        d.exec(QStringLiteral(
+                   "INSERT INTO dept_process (dept_title, process_name, Notes, recstate) VALUES (?, ?, ?, 'A')"),
+               {cutTo(trimSpaces(department), kNameWidth), cutTo(trimSpaces(process), kNameWidth),
+                notes.value_or(QVariant())});
     transaction.commit();
 }
 
 std::optional<LinkNotes> DeptRelationsStore::swimLaneNotes(const QString &department, const QString &process)
 {
     Database &d = db();
-    const std::optional<Link> lane = findLink(d, "tblSwimLaneOwner", "parent_process", process, "dept_title", department);
+    const std::optional<Link> lane = findLink(d, "tblSwimLaneOwner", "parent_process", process, "dept_title",
+                                              department);
     if (!lane || isDeleted(lane->state))
         return std::nullopt;
     return LinkNotes{trimSpaces(department), trimSpaces(process),
-                     d.scalar(QStringLiteral("SELECT swimlanenotes FROM tblSwimLaneOwner WHERE _rowid_ = ?"), {lane->rowId}),
+                     d.scalar(QStringLiteral("SELECT swimlanenotes FROM tblSwimLaneOwner WHERE _rowid_ = ?"),
+                              {lane->rowId}),
                      rowAsShown(QStringLiteral("tblSwimLaneOwner"), lane->rowId)};
 }
 
 void DeptRelationsStore::saveSwimLaneNotes(const QString &department, const QString &process,
-                                           const std::optional<QVariant> &notes, const std::optional<RecordValues> &shown)
+                                           const std::optional<QVariant> &notes,
+                                           const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
-    const std::optional<Link> lane = findLink(d, "tblSwimLaneOwner", "parent_process", process, "dept_title", department);
-    const qint64 row =
-        writableLink(lane, QStringLiteral("The swim lane of %1 in %2 has been deleted.").arg(department, process));
+    const std::optional<Link> lane = findLink(d, "tblSwimLaneOwner", "parent_process", process, "dept_title",
+                                              department);
+    const qint64 row
+        = writableLink(lane, QStringLiteral("The swim lane of %1 in %2 has been deleted.").arg(department, process));
     refuseRowChangedSinceShown(QStringLiteral("tblSwimLaneOwner"), row, shown);
     if (row > 0 && notes)
         d.exec(QStringLiteral("UPDATE tblSwimLaneOwner SET swimlanenotes = ?, recstate = 'E' WHERE _rowid_ = ?"),
@@ -582,15 +603,16 @@ OrphanLists DeptRelationsStore::orphanLists()
         for (const Check &c : checks)
             lookups.append(&d.prepare(QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1")
                                           .arg(QLatin1String(c.table), QLatin1String(c.column))));
-        SQLite::Statement &departments =
-            d.prepare(QStringLiteral("SELECT dept_title, recstate FROM departments ORDER BY dept_title COLLATE NOCASE, _rowid_"));
+        SQLite::Statement &departments = d.prepare(
+            QStringLiteral("SELECT dept_title, recstate FROM departments ORDER BY dept_title COLLATE NOCASE, _rowid_"));
         while (departments.executeStep()) {
             const SQLite::Column title = departments.getColumn(0);
             const SQLite::Column state = departments.getColumn(1);
             if (title.isNull() || state.isNull())
                 continue;
             const QString text = QString::fromStdString(title.getString());
-            if (text == QLatin1String(".") || trimSpaces(QString::fromStdString(state.getString())) == QLatin1String("D"))
+            if (text == QLatin1String(".")
+                || trimSpaces(QString::fromStdString(state.getString())) == QLatin1String("D"))
                 continue;
             const QString key = trimSpaces(text);
             const std::string bound = key.toStdString();

@@ -49,7 +49,7 @@ struct DeptObjectiveEntry
 struct DeptProcessRow
 {
     QString process;
-    QString parent; // "N/A" when there is none
+    QString parent;  // "N/A" when there is none
     QDate startDate; // 1 Jan 1980 when there is none
 };
 

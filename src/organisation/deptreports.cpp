@@ -57,7 +57,8 @@ CatalogueReport::Writer perDepartment(Prepare prepare)
         for (const QString &title : titles) {
             const QString text = body(title);
             if (!text.isEmpty())
-                out += reportHeading(label(QStringLiteral("Department")) + QStringLiteral(": ") + title) + text + QLatin1Char('\n');
+                out += reportHeading(label(QStringLiteral("Department")) + QStringLiteral(": ") + title) + text
+                       + QLatin1Char('\n');
         }
         return out;
     };
@@ -104,8 +105,7 @@ using RowFill = std::function<void(const QString &department, QVariantMap &row)>
 // The department's fields under their translated labels: its row read alone for a report on it,
 // every department's in one read for the catalogue. fillFor, once per request, gives what
 // completes each row.
-Prepare labelledFields(const QList<std::pair<const char *, const char *>> &parts,
-                       std::function<RowFill()> fillFor = {})
+Prepare labelledFields(const QList<std::pair<const char *, const char *>> &parts, std::function<RowFill()> fillFor = {})
 {
     return [parts, fillFor](const CatalogueRequest &r) -> Body {
         QList<std::pair<QString, QString>> fields;
@@ -145,12 +145,14 @@ RowFill chartParentFill()
 
 QString staffProfiles(bool byDepartment)
 {
-    const QString order = byDepartment ? QStringLiteral("dept_title COLLATE NOCASE, surname COLLATE NOCASE, forename COLLATE NOCASE")
+    const QString order = byDepartment ? QStringLiteral(
+                              "dept_title COLLATE NOCASE, surname COLLATE NOCASE, forename COLLATE NOCASE")
                                        : QStringLiteral("surname COLLATE NOCASE, forename COLLATE NOCASE");
     QString out;
     QString lastDept;
     for (const QVariantList &m : session().database().rows(
-             QStringLiteral("SELECT Title, forename, surname, dept_title, telephone, recstate FROM member ORDER BY %1, _rowid_")
+             QStringLiteral(
+                 "SELECT Title, forename, surname, dept_title, telephone, recstate FROM member ORDER BY %1, _rowid_")
                  .arg(order))) {
         const QString state = trimSpaces(m.at(5).toString());
         if (m.at(5).isNull() || state == QLatin1String("D"))
@@ -168,7 +170,8 @@ QString staffProfiles(bool byDepartment)
         if (!byDepartment && !reportText(m.at(3)).isEmpty())
             out += QStringLiteral(", ") + reportText(m.at(3));
         if (!reportText(m.at(4)).isEmpty())
-            out += QStringLiteral(", ") + label(QStringLiteral("Telephone")) + QStringLiteral(" ") + reportText(m.at(4));
+            out += QStringLiteral(", ") + label(QStringLiteral("Telephone")) + QStringLiteral(" ")
+                   + reportText(m.at(4));
         out += QLatin1Char('\n');
     }
     return out;
@@ -179,55 +182,92 @@ QString staffProfiles(bool byDepartment)
 void RegisterDeptReportSections()
 {
     const QString org = QStringLiteral("Organisation");
-    CatalogueReport::addWriter(org, "Header", perDepartment(labelledFields({
-        {"Parent Department (if applicable)", "Parent"}, {"Contact", "Contact"}, {"Telephone", "telephone"},
-        {"FAX", "fax"}, {"E Mail", "e_mail"}, {"Mission Statement", "objective_id"}, {"Vision", "purpose"},
-        {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}}, chartParentFill)), "Description and Mission");
-    CatalogueReport::addWriter(org, "Objective", perDepartment(eachOrAll<DeptObjectiveRow>(
-        DeptRelationsStore::deptObjectives, DeptRelationsStore::objectivesByDepartment,
-        [](const DeptObjectiveRow &o) {
-            return o.objective + QStringLiteral(" (") + label("Objective Status") + QStringLiteral(": ") + o.status
-                   + QLatin1Char(')');
-        })), "Objective Catalogue");
-    CatalogueReport::addWriter(org, "ProcessOP", perDepartment([](const QString &title) {
-        return catalogueList(column(QStringLiteral("SELECT process_name, recstate FROM dept_process WHERE dept_title = ? "
-                                                   "COLLATE NOCASE ORDER BY process_name COLLATE NOCASE"),
-                                    {title}));
-    }), "Process Catalogue (Operated)");
-    CatalogueReport::addWriter(org, "Process", perDepartment(eachOrAll<DeptProcessRow>(
-        DeptRelationsStore::deptProcesses, DeptRelationsStore::processesByDepartment,
-        [](const DeptProcessRow &p) {
-            return p.process + QStringLiteral(" (") + label("Parent process (if applicable)") + QStringLiteral(": ")
-                   + p.parent + QLatin1Char(')');
-        })), "Process Catalogue (Owned)");
+    CatalogueReport::addWriter(org, "Header",
+                               perDepartment(labelledFields({{"Parent Department (if applicable)", "Parent"},
+                                                             {"Contact", "Contact"},
+                                                             {"Telephone", "telephone"},
+                                                             {"FAX", "fax"},
+                                                             {"E Mail", "e_mail"},
+                                                             {"Mission Statement", "objective_id"},
+                                                             {"Vision", "purpose"},
+                                                             {"Budget", "budget"},
+                                                             {"Supporting Notes", "dept_desc"}},
+                                                            chartParentFill)),
+                               "Description and Mission");
+    CatalogueReport::addWriter(org, "Objective",
+                               perDepartment(eachOrAll<DeptObjectiveRow>(DeptRelationsStore::deptObjectives,
+                                                                         DeptRelationsStore::objectivesByDepartment,
+                                                                         [](const DeptObjectiveRow &o) {
+                                                                             return o.objective + QStringLiteral(" (")
+                                                                                    + label("Objective Status")
+                                                                                    + QStringLiteral(": ") + o.status
+                                                                                    + QLatin1Char(')');
+                                                                         })),
+                               "Objective Catalogue");
+    CatalogueReport::addWriter(
+        org, "ProcessOP", perDepartment([](const QString &title) {
+            return catalogueList(
+                column(QStringLiteral("SELECT process_name, recstate FROM dept_process WHERE dept_title = ? "
+                                      "COLLATE NOCASE ORDER BY process_name COLLATE NOCASE"),
+                       {title}));
+        }),
+        "Process Catalogue (Operated)");
+    CatalogueReport::addWriter(org, "Process",
+                               perDepartment(eachOrAll<DeptProcessRow>(DeptRelationsStore::deptProcesses,
+                                                                       DeptRelationsStore::processesByDepartment,
+                                                                       [](const DeptProcessRow &p) {
+                                                                           return p.process + QStringLiteral(" (")
+                                                                                  + label(
+                                                                                      "Parent process (if applicable)")
+                                                                                  + QStringLiteral(": ") + p.parent
+                                                                                  + QLatin1Char(')');
+                                                                       })),
+                               "Process Catalogue (Owned)");
     CatalogueReport::addWriter(org, "Indicator", perDepartment([](const QString &title) {
-        return catalogueList(column(QStringLiteral("SELECT Name, recstate FROM kpis WHERE dept_title = ? COLLATE NOCASE "
-                                                   "ORDER BY Name COLLATE NOCASE"),
-                                    {title}));
-    }), "Indicators");
-    CatalogueReport::addWriter("PEST", "PEST", perDepartment(labelledFields({
-        {"Political Assessment", "political"}, {"Economic Assessment", "environment"},
-        {"Social Assessment", "social"}, {"Technological Assessment", "technological"}})), "PEST Analysis");
-    CatalogueReport::addWriter("SWOT", "SWOT", perDepartment(labelledFields({
-        {"Strengths", "strengths"}, {"Weaknesses", "weaknesses"}, {"Opportunites", "opportunities"},
-        {"Threats", "threats"}})), "SWOT Analysis");
-    CatalogueReport::addWriter("Objective", "Objective", [](const CatalogueRequest &) {
-        QString out;
-        for (const AvailableObjective &o : DeptRelationsStore::availableObjectives())
-            out += QStringLiteral("  ") + o.objective + QStringLiteral(" (") + o.quadrant + QStringLiteral(")\n");
-        return out;
-    }, "Planned Objectives");
-    CatalogueReport::addWriter("Profile", "Personnel Record", [](const CatalogueRequest &) { return staffProfiles(false); },
-                               "Profile by Surname");
-    CatalogueReport::addWriter("Profile", "Dept Person Record", [](const CatalogueRequest &) { return staffProfiles(true); },
-                               "Profile by Surname in Department");
-    CatalogueReport::addWriter("Dept Process", "Link", [](const CatalogueRequest &r) {
-        const std::optional<LinkNotes> link = DeptRelationsStore::deptProcessNotes(r.subject, r.detail);
-        if (!link)
-            return QString();
-        return line("Department", link->department) + line("Process Title", link->process)
-               + line("Comments", link->notes);
-    }, "Department Process Relationship");
+                                   return catalogueList(
+                                       column(QStringLiteral(
+                                                  "SELECT Name, recstate FROM kpis WHERE dept_title = ? COLLATE NOCASE "
+                                                  "ORDER BY Name COLLATE NOCASE"),
+                                              {title}));
+                               }),
+                               "Indicators");
+    CatalogueReport::addWriter("PEST", "PEST",
+                               perDepartment(labelledFields({{"Political Assessment", "political"},
+                                                             {"Economic Assessment", "environment"},
+                                                             {"Social Assessment", "social"},
+                                                             {"Technological Assessment", "technological"}})),
+                               "PEST Analysis");
+    CatalogueReport::addWriter("SWOT", "SWOT",
+                               perDepartment(labelledFields({{"Strengths", "strengths"},
+                                                             {"Weaknesses", "weaknesses"},
+                                                             {"Opportunites", "opportunities"},
+                                                             {"Threats", "threats"}})),
+                               "SWOT Analysis");
+    CatalogueReport::addWriter(
+        "Objective", "Objective",
+        [](const CatalogueRequest &) {
+            QString out;
+            for (const AvailableObjective &o : DeptRelationsStore::availableObjectives())
+                out += QStringLiteral("  ") + o.objective + QStringLiteral(" (") + o.quadrant + QStringLiteral(")\n");
+            return out;
+        },
+        "Planned Objectives");
+    CatalogueReport::addWriter(
+        "Profile", "Personnel Record", [](const CatalogueRequest &) { return staffProfiles(false); },
+        "Profile by Surname");
+    CatalogueReport::addWriter(
+        "Profile", "Dept Person Record", [](const CatalogueRequest &) { return staffProfiles(true); },
+        "Profile by Surname in Department");
+    CatalogueReport::addWriter(
+        "Dept Process", "Link",
+        [](const CatalogueRequest &r) {
+            const std::optional<LinkNotes> link = DeptRelationsStore::deptProcessNotes(r.subject, r.detail);
+            if (!link)
+                return QString();
+            return line("Department", link->department) + line("Process Title", link->process)
+                   + line("Comments", link->notes);
+        },
+        "Department Process Relationship");
 }
 
 } // namespace zerv

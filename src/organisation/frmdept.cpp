@@ -1,15 +1,17 @@
 #include "organisation/frmdept.h"
 
-#include "forms/modules.h"
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/modules.h"
 #include "forms/navigation.h"
 #include "forms/recordlinks.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
+#include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
@@ -17,16 +19,14 @@
 #include "organisation/departmentstore.h"
 #include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
-#include "forms/tablestatus.h"
-#include "forms/windowframe.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -150,8 +150,8 @@ frmDept::frmDept(QWidget *parent)
     bindColumn(pvnTech, "techscore", {});
 
     // Long texts: double-click opens the text editor, F7 checks the spelling while editing.
-    for (MemoBox *box : {txtfrmDeptShowMission, txtDeptDesc, txtStrengths, txtWeaknesses, txtOpportunities,
-                         txtThreats, txtPolitical, txtEnvironment, txtSocialTwo, txtTechnologyTwo})
+    for (MemoBox *box : {txtfrmDeptShowMission, txtDeptDesc, txtStrengths, txtWeaknesses, txtOpportunities, txtThreats,
+                         txtPolitical, txtEnvironment, txtSocialTwo, txtTechnologyTwo})
         InstallLongTextBox(box, [this] { return isEditing(); });
     for (QLineEdit *box : {txtDeptModelPath, txtOrgBitMap, txtLocalLogoPath})
         box->installEventFilter(this);
@@ -165,9 +165,9 @@ frmDept::frmDept(QWidget *parent)
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdQuit"}));
     auto *links = new QHBoxLayout;
     const std::pair<const char *, const char *> linkButtons[] = {
-        {"cmdReport", "&Report"}, {"cmdDocument", "Docs"},   {"cmdEMail", "Mail"},     {"cmdModel", "Model"},
-        {"cmdDashboard", "Dash"}, {"cmdActual", "Finance"},  {"cmdPrint2", "Objective"}, {"cmdImage", "Process"},
-        {"cmdExpand", "Staff"},   {"cmdImages", "Images"},   {"cmdViewMovie", "Demo"},
+        {"cmdReport", "&Report"}, {"cmdDocument", "Docs"},  {"cmdEMail", "Mail"},       {"cmdModel", "Model"},
+        {"cmdDashboard", "Dash"}, {"cmdActual", "Finance"}, {"cmdPrint2", "Objective"}, {"cmdImage", "Process"},
+        {"cmdExpand", "Staff"},   {"cmdImages", "Images"},  {"cmdViewMovie", "Demo"},
     };
     for (const auto &[name, caption] : linkButtons)
         links->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
@@ -185,15 +185,18 @@ QWidget *frmDept::buildMissionTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(QStringLiteral("Mission Statement"), txtfrmDeptShowMission = makeMemo(QStringLiteral("txtfrmDeptShowMission")));
+    form->addRow(QStringLiteral("Mission Statement"),
+                 txtfrmDeptShowMission = makeMemo(QStringLiteral("txtfrmDeptShowMission")));
     form->addRow(QStringLiteral("Description"), txtDeptDesc = makeMemo(QStringLiteral("txtDeptDesc")));
     cboOrgLayer = new QComboBox;
     cboOrgLayer->setObjectName(QStringLiteral("cboOrgLayer"));
     cboOrgLayer->setEditable(true);
     form->addRow(QStringLiteral("Department Type"), cboOrgLayer);
     auto *checks = new QHBoxLayout;
-    checks->addWidget(chkAssignBenefit = makeCheckBox(QStringLiteral("chkAssignBenefit"), QStringLiteral("Assign Benefit")));
-    checks->addWidget(chkDeclareBenefit = makeCheckBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
+    checks->addWidget(
+        chkAssignBenefit = makeCheckBox(QStringLiteral("chkAssignBenefit"), QStringLiteral("Assign Benefit")));
+    checks->addWidget(
+        chkDeclareBenefit = makeCheckBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
     checks->addStretch(1);
     form->addRow(checks);
     form->addRow(QStringLiteral("Model Path"), txtDeptModelPath = makeLineEdit(QStringLiteral("txtDeptModelPath")));
@@ -214,7 +217,8 @@ QWidget *frmDept::buildAddressTab()
     form->addRow(QStringLiteral("Fax"), txtFAX = makeLineEdit(QStringLiteral("txtFAX")));
     form->addRow(QStringLiteral("E-Mail"), txtEMail = makeLineEdit(QStringLiteral("txtEMail")));
     form->addRow(QStringLiteral("VAT No"), txtVATNo = makeLineEdit(QStringLiteral("txtVATNo")));
-    form->addRow(QStringLiteral("Registration No"), txtRegistrationNo = makeLineEdit(QStringLiteral("txtRegistrationNo")));
+    form->addRow(QStringLiteral("Registration No"),
+                 txtRegistrationNo = makeLineEdit(QStringLiteral("txtRegistrationNo")));
     form->addRow(QStringLiteral("SIC Code"), txtSICCode = makeLineEdit(QStringLiteral("txtSICCode")));
     return page;
 }
@@ -261,7 +265,7 @@ QWidget *frmDept::buildImageTab()
     grid->addWidget(new QLabel(QStringLiteral("Web Logo Path")), 3, 0);
     grid->addWidget(txtWebLogoPath = makeLineEdit(QStringLiteral("txtWebLogoPath")), 3, 1, 1, 3);
     grid->addWidget(chkUseLogo = makeCheckBox(QStringLiteral("chkUseLogo"),
-                                          QStringLiteral("Use Images in Diagrams and Web Vorrel")),
+                                              QStringLiteral("Use Images in Diagrams and Web Vorrel")),
                     4, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Vorrel URL")), 5, 0);
     grid->addWidget(txtVorrelURL = makeLineEdit(QStringLiteral("txtVorrelURL")), 5, 1, 1, 2);
@@ -478,12 +482,12 @@ void frmDept::ClearDeptRecord()
         box->setText(kNotHeld);
     for (QLineEdit *box : std::as_const(txtAddress))
         box->setText(kNotHeld);
-    for (MemoBox *box : {txtStrengths, txtWeaknesses, txtOpportunities, txtThreats, txtEnvironment, txtSocialTwo,
-                         txtTechnologyTwo})
+    for (MemoBox *box :
+         {txtStrengths, txtWeaknesses, txtOpportunities, txtThreats, txtEnvironment, txtSocialTwo, txtTechnologyTwo})
         box->setText(QStringLiteral(" "));
     txtPolitical->setText(QString());
-    for (NumberBox *box : {pvnStrength, pvnWeakness, pvnOpportunity, pvnThreat, pvnPolscore, pvnEconscore, pvnSocial,
-                           pvnTech})
+    for (NumberBox *box :
+         {pvnStrength, pvnWeakness, pvnOpportunity, pvnThreat, pvnPolscore, pvnEconscore, pvnSocial, pvnTech})
         box->setValue(0);
 }
 
@@ -640,15 +644,14 @@ void frmDept::SetToolTips()
                    "and the path to it is displayed here, the model button can be used ", "to display it. ", "",
                    "When editing, double left click to load a navigation window to find ",
                    "a model path to insert into this field. "})},
-        {txtfrmDeptShowMission,
-         tipLines({"Record deparmental mission statement details here,",
-                   "departmental missions should be drawn from the main ",
-                   "organisation mission and should be supported by objectives. ", "", e1, e2})},
+        {txtfrmDeptShowMission, tipLines({"Record deparmental mission statement details here,",
+                                          "departmental missions should be drawn from the main ",
+                                          "organisation mission and should be supported by objectives. ", "", e1, e2})},
         {txtDeptDesc, tipLines({"Record deparmental description details here,",
                                 "describe role and principle functions, relate to mission. ", "", e1, e2})},
-        {txtPolitical, tipLines({"Record deparmental political (small p) background here,",
-                                 "it is recommended that PEST is an internal assessment while ", "SWOT is external. ",
-                                 "", e1, e2})},
+        {txtPolitical,
+         tipLines({"Record deparmental political (small p) background here,",
+                   "it is recommended that PEST is an internal assessment while ", "SWOT is external. ", "", e1, e2})},
         {txtEnvironment, tipLines({"Record deparmental economic background here, relate to Finance screens. ", p,
                                    "SWOT is external. ", "", e1, e2})},
         {txtSocialTwo, tipLines({"Record deparmental social background here, relate to Finance screens. ", p,

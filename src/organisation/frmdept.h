@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/recordwindow.h"
 #include "forms/colourchooser.h"
+#include "forms/recordwindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -135,7 +135,6 @@ private:
     void bindColumn(QWidget *box, const QString &column, const QString &nullText);
     void link(const char *name, const std::function<void()> &handler);
     void showDemoButton();
-
 };
 
 } // namespace zerv

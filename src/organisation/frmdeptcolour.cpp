@@ -6,10 +6,10 @@
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/tablestatus.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "organisation/departmentstore.h"
-#include "forms/tablestatus.h"
 #include "platform/texttools.h"
 
 #include <QGridLayout>

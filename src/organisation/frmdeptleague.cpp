@@ -10,8 +10,8 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -36,12 +36,16 @@ struct LeagueText
 
 const LeagueText &leagueText(League league)
 {
-    static const LeagueText swot{"frmSWOTLeague", "SWOT League Table",
+    static const LeagueText swot{"frmSWOTLeague",
+                                 "SWOT League Table",
                                  {"Department", "Strengths", "Weaknesses", "Opportunities", "Threats"},
-                                 "Organisation SWOT League Table ", "Orgaisation SWOT Analysis"};
-    static const LeagueText pest{"frmPESTLeague", "PEST League Table",
+                                 "Organisation SWOT League Table ",
+                                 "Orgaisation SWOT Analysis"};
+    static const LeagueText pest{"frmPESTLeague",
+                                 "PEST League Table",
                                  {"Department", "Political", "Economic", "Social", "Technological"},
-                                 "Organisation PEST League Table ", "Orgaisation PEST Analysis"};
+                                 "Organisation PEST League Table ",
+                                 "Orgaisation PEST Analysis"};
     return league == League::Swot ? swot : pest;
 }
 
@@ -57,7 +61,9 @@ void popupFor(const QString &title, QWidget *window)
 } // namespace
 
 LeagueWindow::LeagueWindow(League league, QWidget *parent)
-    : QWidget(parent), m_league(league), m_ascending(5, false)
+    : QWidget(parent)
+    , m_league(league)
+    , m_ascending(5, false)
 {
     whenBroughtToFront(this, [this] {
         if (m_loaded)
@@ -202,13 +208,13 @@ frmDeptOrphan::frmDeptOrphan(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     tabDept = new QTabWidget(this);
     tabDept->setObjectName(QStringLiteral("tabDept"));
-    const std::tuple<const char *, const char *, const char *> tabs[] = {
-        {"No Organisation Parent", "grdDeptNoParent", "Organisation No Parent"},
-        {"No Organisation Children", "grdDeptNoChildren", "Organisation No Children"},
-        {"No Objectives", "grdDeptNoObjective", "Ogranisation No Objectives"},
-        {"No Owned Processes", "grdDeptNoOwnedProcesses", "Organisation No Owned Processes"},
-        {"No Operating Processes", "grdDeptNoOperatingProcesses", "Organisation No Operated Processes"},
-        {"No Scorecard Entries", "grdDeptNoScorecard", "Organisation No Scorecard"}};
+    const std::tuple<const char *, const char *, const char *> tabs[]
+        = {{"No Organisation Parent", "grdDeptNoParent", "Organisation No Parent"},
+           {"No Organisation Children", "grdDeptNoChildren", "Organisation No Children"},
+           {"No Objectives", "grdDeptNoObjective", "Ogranisation No Objectives"},
+           {"No Owned Processes", "grdDeptNoOwnedProcesses", "Organisation No Owned Processes"},
+           {"No Operating Processes", "grdDeptNoOperatingProcesses", "Organisation No Operated Processes"},
+           {"No Scorecard Entries", "grdDeptNoScorecard", "Organisation No Scorecard"}};
     for (const auto &[caption, name, printTitle] : tabs) {
         auto *grid = new Grid({"Dept Title"}, {6000}, tabDept);
         grid->setObjectName(QString::fromLatin1(name));
@@ -244,8 +250,8 @@ void frmDeptOrphan::buildLists()
         grid->clearRows();
     try {
         const OrphanLists lists = DeptRelationsStore::orphanLists();
-        const QStringList *in[] = {&lists.noParent, &lists.noChildren, &lists.noObjective, &lists.noOwnedProcesses,
-                                   &lists.noOperatingProcesses, &lists.noScorecard};
+        const QStringList *in[] = {&lists.noParent,         &lists.noChildren,           &lists.noObjective,
+                                   &lists.noOwnedProcesses, &lists.noOperatingProcesses, &lists.noScorecard};
         for (int i = 0; i < m_grids.size(); ++i) {
             QList<QVariantList> rows;
             for (const QString &title : *in[i])

@@ -49,14 +49,20 @@ class frmSWOTLeague : public LeagueWindow
 {
     Q_OBJECT
 public:
-    explicit frmSWOTLeague(QWidget *parent = nullptr) : LeagueWindow(League::Swot, parent) {}
+    explicit frmSWOTLeague(QWidget *parent = nullptr)
+        : LeagueWindow(League::Swot, parent)
+    {
+    }
 };
 
 class frmPESTLeague : public LeagueWindow
 {
     Q_OBJECT
 public:
-    explicit frmPESTLeague(QWidget *parent = nullptr) : LeagueWindow(League::Pest, parent) {}
+    explicit frmPESTLeague(QWidget *parent = nullptr)
+        : LeagueWindow(League::Pest, parent)
+    {
+    }
 };
 
 // The departments not yet tied into the model in six ways, one tab each, built when the window

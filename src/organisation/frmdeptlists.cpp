@@ -38,7 +38,8 @@ void unexpectedError(QWidget *parent)
     ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, parent);
 }
 
-const QString kKeyPersonnelMissing = QStringLiteral("You do not appear to have the key personnel management DLL loaded");
+const QString kKeyPersonnelMissing = QStringLiteral(
+    "You do not appear to have the key personnel management DLL loaded");
 
 } // namespace
 
@@ -157,8 +158,8 @@ void DeptListWindow::showEvent(QShowEvent *event)
 // --- processes -------------------------------------------------------------------------------
 
 frmDeptProcess::frmDeptProcess(QWidget *parent)
-    : DeptListWindow(QStringLiteral("frmDeptProcess"), QStringLiteral("txtfrmDeptShowTitle"), QStringLiteral("grdProcess"),
-                     parent)
+    : DeptListWindow(QStringLiteral("frmDeptProcess"), QStringLiteral("txtfrmDeptShowTitle"),
+                     QStringLiteral("grdProcess"), parent)
 {
     setOpeningSize(this, 13380, 4230);
     setTableWords(QStringLiteral("Department "));
@@ -225,7 +226,8 @@ void frmDeptProcess::cellClicked(int row, int column)
 // --- resources -------------------------------------------------------------------------------
 
 frmDeptResShow::frmDeptResShow(QWidget *parent)
-    : DeptListWindow(QStringLiteral("frmDeptResShow"), QStringLiteral("txtFinShowTitle"), QStringLiteral("grdResource"), parent)
+    : DeptListWindow(QStringLiteral("frmDeptResShow"), QStringLiteral("txtFinShowTitle"), QStringLiteral("grdResource"),
+                     parent)
 {
     setOpeningSize(this, 7890, 3930);
     setTableWords(QStringLiteral("Departments (Resources) "));
@@ -278,7 +280,8 @@ bool frmDeptResShow::print()
     bool printed = false;
     try {
         grid()->setPrintName(QStringLiteral("deptres"));
-        printed = grid()->printWithoutDialog(QStringLiteral("Department Resource List ") + trimSpaces(titleBox()->text()));
+        printed = grid()->printWithoutDialog(QStringLiteral("Department Resource List ")
+                                             + trimSpaces(titleBox()->text()));
         grid()->setPrintName(QStringLiteral("objective"));
     } catch (const std::exception &) {
         unexpectedError(this);
@@ -290,8 +293,8 @@ bool frmDeptResShow::print()
 // --- stakeholders ----------------------------------------------------------------------------
 
 frmDeptStakeholder::frmDeptStakeholder(QWidget *parent)
-    : DeptListWindow(QStringLiteral("frmDeptStakeholder"), QStringLiteral("txtObjShowTitle"), QStringLiteral("grdStakeHolder"),
-                     parent)
+    : DeptListWindow(QStringLiteral("frmDeptStakeholder"), QStringLiteral("txtObjShowTitle"),
+                     QStringLiteral("grdStakeHolder"), parent)
 {
     setOpeningSize(this, 8000, 3535);
     setTableWords(QStringLiteral("Departments (Stakeholders) "));
@@ -372,7 +375,8 @@ frmDeptKeyPeopleShow::frmDeptKeyPeopleShow(QWidget *parent)
 
 QString frmDeptKeyPeopleShow::caption() const
 {
-    return department().isEmpty() ? QStringLiteral("Travonel, Key Personnel") : QStringLiteral("Travonel, Department Staff List");
+    return department().isEmpty() ? QStringLiteral("Travonel, Key Personnel")
+                                  : QStringLiteral("Travonel, Department Staff List");
 }
 
 void frmDeptKeyPeopleShow::activated()

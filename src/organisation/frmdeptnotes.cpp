@@ -15,7 +15,6 @@ namespace zerv {
 
 namespace {
 
-
 // What a save hands the store: nothing for a box left as it showed a link's notes; else the box as
 // the field stores it, a placeholder left untouched standing for no text.
 std::optional<QVariant> notesToSave(const MemoBox *box, const ShownLinkNotes &shown)
@@ -39,7 +38,8 @@ void rememberShown(ShownLinkNotes &shown, MemoBox *box, const std::optional<Link
 } // namespace
 
 frmDeptProcessDescription::frmDeptProcessDescription(QWidget *parent)
-    : OneTextWindow(QStringLiteral("frmDeptProcessDescription"), QStringLiteral("Travonel, Dept - Process Relationship"),
+    : OneTextWindow(QStringLiteral("frmDeptProcessDescription"),
+                    QStringLiteral("Travonel, Dept - Process Relationship"),
                     {{"txtSourceEntity", "Department"}, {"txtDestEntity", "Process"}}, QStringLiteral("txtNotes"),
                     QStringLiteral("Description"), {"cmdPrint", "cmdEdit", "cmdQuit"}, parent)
 {
@@ -72,8 +72,7 @@ void frmDeptProcessDescription::readText()
 
 void frmDeptProcessDescription::writeText()
 {
-    DeptRelationsStore::saveDeptProcessNotes(recordKey(), recordContext(), notesToSave(textBox(), m_shown),
-                                             m_shown.row);
+    DeptRelationsStore::saveDeptProcessNotes(recordKey(), recordContext(), notesToSave(textBox(), m_shown), m_shown.row);
     readText();
 }
 

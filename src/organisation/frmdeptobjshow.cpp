@@ -128,7 +128,8 @@ frmDeptObjShow::frmDeptObjShow(QWidget *parent)
         else
             adopt(row);
     });
-    connect(grdDeptObjective, &Grid::gridDoubleClick, this, [this](int row, int column) { deptDoubleClick(row, column); });
+    connect(grdDeptObjective, &Grid::gridDoubleClick, this,
+            [this](int row, int column) { deptDoubleClick(row, column); });
     connect(grdDeptObjective, &Grid::gridKeyPress, this,
             [this](int key, Qt::KeyboardModifiers modifiers) { deptKey(key, modifiers); });
     connect(grdDeptObjective, &Grid::gridRightClick, this, [this](int row, int) { rightClick(row); });
@@ -152,14 +153,16 @@ void frmDeptObjShow::load()
     SetBrowseMode(this);
     ApplyScreenSettings(this);
     AttachBalloonTips(
-        {{grdDeptObjective, "This grid is for observational use only.  It is a listing of those \r\nobjectives that have "
-                            "been allocated to the selected department. \r\n\r\nDouble left click on any objective to "
-                            "view the related objective \r\ndescription. \r\n\r\n"},
+        {{grdDeptObjective,
+          "This grid is for observational use only.  It is a listing of those \r\nobjectives that have "
+          "been allocated to the selected department. \r\n\r\nDouble left click on any objective to "
+          "view the related objective \r\ndescription. \r\n\r\n"},
          {grdAvailableObjective, "This grid  is a listing of all objectives that have been\r\ncreated in this model. "
                                  "\r\n\r\nDouble left click on any objective to add to the current \r\ndepartment "
                                  "objective list above. \r\n\r\n"},
-         {cmdEdit, "Left click to edit the current ojective list\r\nBe aware, you can only edit data in the first three "
-                   "tabs."},
+         {cmdEdit,
+          "Left click to edit the current ojective list\r\nBe aware, you can only edit data in the first three "
+          "tabs."},
          {cmdSave, "Left click to move to save objective list amendments"},
          {cmdCancel, "Left click to cancel current add or edit operation"}});
     txtObjShowTitle->setText(m_department);
@@ -315,7 +318,8 @@ bool frmDeptObjShow::save()
     QList<DeptObjectiveEntry> entries;
     for (int r = 0; r < grdDeptObjective->rows(); ++r) {
         DeptObjectiveEntry e{grdDeptObjective->cellText(r, 0), grdDeptObjective->cellText(r, 2), std::nullopt};
-        if (const auto shown = m_shown.constFind(e.objective); r != grdDeptObjective->entryRow() && shown != m_shown.constEnd())
+        if (const auto shown = m_shown.constFind(e.objective);
+            r != grdDeptObjective->entryRow() && shown != m_shown.constEnd())
             e.shown = shown->link;
         entries.append(e);
     }
@@ -458,8 +462,9 @@ void frmDeptObjShow::rightClick(int row)
     if (row < 0 || row >= grdDeptObjective->rows())
         return;
     const int answer = messageBox(kAppTitle,
-                                  QStringLiteral("At this point you may either print the objective list, DELETE an entry "
-                                                 "or do nothing.  Do you want to print the Objective List"),
+                                  QStringLiteral(
+                                      "At this point you may either print the objective list, DELETE an entry "
+                                      "or do nothing.  Do you want to print the Objective List"),
                                   MessageButtons::YesNo, MessageIcon::Question, this);
     if (answer == AnswerYes) {
         print();

@@ -26,7 +26,8 @@ ReportOptionsWindow::Setup deptPrintSetup()
                {"chkResources", "Process Catlogue (Owned)", "Organisation", "Process"},
                {"chkIndicators", "Indicators", "Organisation", "Indicator"},
                {"chkSWOT", "SWOT Analysis", "SWOT", "SWOT"}};
-    s.columns = {{"chkHeader", "chkObjectives", "chkPEST", "chkSWOT"}, {"chkResources", "chkProcesses", "chkIndicators"}};
+    s.columns = {{"chkHeader", "chkObjectives", "chkPEST", "chkSWOT"},
+                 {"chkResources", "chkProcesses", "chkIndicators"}};
     s.titleLabel = QStringLiteral("Department Title");
     s.titleBox = QStringLiteral("txtDeptTitle1");
     s.exclusive = true;
@@ -76,18 +77,66 @@ ReportOptionsWindow::Setup keyPersonnelSetup()
 }
 
 // The report texts of the department reports, offered for translation when the window loads.
-const char *const kReportTexts[] = {
-    "Department", "Parent Department (if applicable)", "Contact", "Telephone", "FAX", "E Mail", "Mission Statement",
-    "Vision", "Budget", "Supporting Notes", "Political Assessment", "Economic Assessment", "Social Assessment",
-    "Technological Assessment", "Objective Action Plan", "Objective CSFs", "ObjectiveTitle", "Description",
-    "Objective Status", "Objective Targets", "Indicator Title", "Values", "Lower Limit", "Measurement Technqiue",
-    "Perspective", "Reporting Period", "KPI sponsor", "Unit of Measure", "Upper Limit", "Target Value",
-    "Method of Validation", "Series", "Expressed As", "Formula", "Indicator Purpose", "Cost of Doing",
-    "Cost of not Doing", "Decomposed", "Parent process (if applicable)", "Process Controls", "Process Name",
-    "Process Inputs", "Process Drivers", "Process Description", "Process Outputs", "Process Start", "Available Hours",
-    "Available Days", "Capitation Rate", "Depreciation", "DofQ", "Resource Description", "Resource Title",
-    "Resource Type", "Value (Ea)", "Strengths", "Weaknesses", "Opportunites", "Threats",
-    "Department Situation Appraisal"};
+const char *const kReportTexts[] = {"Department",
+                                    "Parent Department (if applicable)",
+                                    "Contact",
+                                    "Telephone",
+                                    "FAX",
+                                    "E Mail",
+                                    "Mission Statement",
+                                    "Vision",
+                                    "Budget",
+                                    "Supporting Notes",
+                                    "Political Assessment",
+                                    "Economic Assessment",
+                                    "Social Assessment",
+                                    "Technological Assessment",
+                                    "Objective Action Plan",
+                                    "Objective CSFs",
+                                    "ObjectiveTitle",
+                                    "Description",
+                                    "Objective Status",
+                                    "Objective Targets",
+                                    "Indicator Title",
+                                    "Values",
+                                    "Lower Limit",
+                                    "Measurement Technqiue",
+                                    "Perspective",
+                                    "Reporting Period",
+                                    "KPI sponsor",
+                                    "Unit of Measure",
+                                    "Upper Limit",
+                                    "Target Value",
+                                    "Method of Validation",
+                                    "Series",
+                                    "Expressed As",
+                                    "Formula",
+                                    "Indicator Purpose",
+                                    "Cost of Doing",
+                                    "Cost of not Doing",
+                                    "Decomposed",
+                                    "Parent process (if applicable)",
+                                    "Process Controls",
+                                    "Process Name",
+                                    "Process Inputs",
+                                    "Process Drivers",
+                                    "Process Description",
+                                    "Process Outputs",
+                                    "Process Start",
+                                    "Available Hours",
+                                    "Available Days",
+                                    "Capitation Rate",
+                                    "Depreciation",
+                                    "DofQ",
+                                    "Resource Description",
+                                    "Resource Title",
+                                    "Resource Type",
+                                    "Value (Ea)",
+                                    "Strengths",
+                                    "Weaknesses",
+                                    "Opportunites",
+                                    "Threats",
+                                    "Department Situation Appraisal"};
 
 } // namespace
 

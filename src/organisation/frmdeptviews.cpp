@@ -2,14 +2,16 @@
 
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
-#include "forms/fieldbinding.h"
 #include "forms/expandtext.h"
+#include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/recordlinks.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
+#include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
@@ -17,8 +19,6 @@
 #include "organisation/departmentstore.h"
 #include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
-#include "forms/tablestatus.h"
-#include "forms/windowframe.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -39,7 +39,6 @@
 namespace zerv {
 
 namespace {
-
 
 } // namespace
 
@@ -64,14 +63,14 @@ DeptView::DeptView(Kind kind, const QString &name, QWidget *parent)
     cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
     const bool analysis = kind == Kind::Swot || kind == Kind::Pest;
-    cmdPrint = makeButton(QStringLiteral("cmdPrint"), analysis ? QStringLiteral("&Report") : QStringLiteral("&Print"), this);
+    cmdPrint = makeButton(QStringLiteral("cmdPrint"), analysis ? QStringLiteral("&Report") : QStringLiteral("&Print"),
+                          this);
     cmdEscape = makeEscapeButton();
     connect(cmdEdit, &QPushButton::clicked, this, [this] { editView(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { saveView(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { quitView(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        DeptLinks::openReportOptions(txtfrmDeptShowTitle->text(), failureText(), failureStyle(), this);
-    });
+    connect(cmdPrint, &QPushButton::clicked, this,
+            [this] { DeptLinks::openReportOptions(txtfrmDeptShowTitle->text(), failureText(), failureStyle(), this); });
 }
 
 void DeptView::bindColumn(QWidget *box, const QString &column, const QString &nullText)
@@ -143,7 +142,8 @@ int DeptView::failureStyle() const
 
 void DeptView::installTextBox(MemoBox *box, bool editorWaits)
 {
-    InstallLongTextBox(box, [this] { return isEditing(); }, nullptr, editorWaits);
+    InstallLongTextBox(
+        box, [this] { return isEditing(); }, nullptr, editorWaits);
     // Installed after the editor's filter, so it sees the double-click first.
     box->viewport()->installEventFilter(this);
     m_textViewports.append(box->viewport());
@@ -178,8 +178,7 @@ void DeptView::loadView()
     if (cboOrgLayer)
         cboOrgLayer->clear();
     centreOnScreenUnlessChild(this);
-    static const char *prefixes[] = {"Department Details:- ", "SWOT Analysis ", "PEST Analysis ",
-                                     "Location Details "};
+    static const char *prefixes[] = {"Department Details:- ", "SWOT Analysis ", "PEST Analysis ", "Location Details "};
     setWindowTitle(m_title.isEmpty() ? QStringLiteral("Travonel")
                                      : QString::fromLatin1(prefixes[int(m_kind)]) + m_title);
     // The title is typed only while editing.
@@ -336,13 +335,15 @@ frmDeptShow::frmDeptShow(QWidget *parent)
 {
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
-    form->addRow(QStringLiteral("Mission Statement"), txtfrmDeptShowMission = makeMemo(QStringLiteral("txtfrmDeptShowMission")));
+    form->addRow(QStringLiteral("Mission Statement"),
+                 txtfrmDeptShowMission = makeMemo(QStringLiteral("txtfrmDeptShowMission")));
     form->addRow(QStringLiteral("Description"), txtDeptDesc = makeMemo(QStringLiteral("txtDeptDesc")));
     form->addRow(QStringLiteral("Model Path"), txtDeptModelPath = makeLineEdit(QStringLiteral("txtDeptModelPath")));
     form->addRow(chkPublishWebPages = makeCheckBox(QStringLiteral("chkPublishWebPages"),
-                                               QStringLiteral("Publish Web Pages for this Department")));
+                                                   QStringLiteral("Publish Web Pages for this Department")));
     form->addRow(chkAssignBenefit = makeCheckBox(QStringLiteral("chkAssignBenefit"), QStringLiteral("Assign Benefit")));
-    form->addRow(chkDeclareBenefit = makeCheckBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
+    form->addRow(
+        chkDeclareBenefit = makeCheckBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
 
     bindColumn(txtfrmDeptShowMission, "objective_id", "No Mission Statement held!");
     bindColumn(txtDeptDesc, "dept_desc", "No description held!");
@@ -358,15 +359,21 @@ frmDeptShow::frmDeptShow(QWidget *parent)
     using namespace RecordLinks;
     const QString noUrl = QStringLiteral("There is no valid URL for the selected Department!");
     buildFrame(body, {
-        documentsButton(QStringLiteral("Doc Lib")),
-        mailButton([this] { return departmentValue("e_mail"); }),
-        linkButton("cmdURL", "Web Site", [this, noUrl] { openWebAddress(departmentValue("depturl"), noUrl, noUrl, this); }),
-        linkButton("BtnEnh1", "Wkg Docs",
-                   [this, noUrl] { openWebAddress(departmentValue("workingdocumentpath"), noUrl, noUrl, this); }),
-        linkButton("BtnEnh2", "Ctrl Docs",
-                   [this, noUrl] { openWebAddress(departmentValue("controlleddocumentpath"), noUrl, noUrl, this); }),
-        linkButton("cmdModel", "Model", [this] { viewDepartmentModel(departmentValue("deptmodelpath"), this); }),
-    });
+                         documentsButton(QStringLiteral("Doc Lib")),
+                         mailButton([this] { return departmentValue("e_mail"); }),
+                         linkButton("cmdURL", "Web Site",
+                                    [this, noUrl] { openWebAddress(departmentValue("depturl"), noUrl, noUrl, this); }),
+                         linkButton("BtnEnh1", "Wkg Docs",
+                                    [this, noUrl] {
+                                        openWebAddress(departmentValue("workingdocumentpath"), noUrl, noUrl, this);
+                                    }),
+                         linkButton("BtnEnh2", "Ctrl Docs",
+                                    [this, noUrl] {
+                                        openWebAddress(departmentValue("controlleddocumentpath"), noUrl, noUrl, this);
+                                    }),
+                         linkButton("cmdModel", "Model",
+                                    [this] { viewDepartmentModel(departmentValue("deptmodelpath"), this); }),
+                     });
 }
 
 bool frmDeptShow::eventFilter(QObject *watched, QEvent *event)
@@ -409,16 +416,17 @@ DeptAnalysisView::DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidge
     }
     using namespace DeptLinks;
     using namespace RecordLinks;
-    buildFrame(tabMission, {
-        documentsButton(QStringLiteral("Docs")),
-        mailButton([this] { return departmentValue("e_mail"); }),
-        linkButton("cmdURL", "Web Site",
-                   [this] {
-                       openWebAddress(departmentValue("depturl"),
-                                      QStringLiteral("There is no valid URL for selected Department!"),
-                                      QStringLiteral("There is no valid URL for selected Department"), this);
-                   }),
-    });
+    buildFrame(tabMission,
+               {
+                   documentsButton(QStringLiteral("Docs")),
+                   mailButton([this] { return departmentValue("e_mail"); }),
+                   linkButton("cmdURL", "Web Site",
+                              [this] {
+                                  openWebAddress(departmentValue("depturl"),
+                                                 QStringLiteral("There is no valid URL for selected Department!"),
+                                                 QStringLiteral("There is no valid URL for selected Department"), this);
+                              }),
+               });
 }
 
 frmDeptSWOT::frmDeptSWOT(QWidget *parent)
@@ -429,8 +437,7 @@ frmDeptSWOT::frmDeptSWOT(QWidget *parent)
                          "weaknessscore"},
                         {"Opportunities", "txtOpportunities", "opportunities", "No opportunities background held!",
                          "pvnOpportunity", "opportunityscore"},
-                        {"Threats", "txtThreats", "threats", "No threats background held!", "pvnThreat",
-                         "threatscore"}},
+                        {"Threats", "txtThreats", "threats", "No threats background held!", "pvnThreat", "threatscore"}},
                        parent)
 {
     setFixedBorder(this);
@@ -454,8 +461,7 @@ frmDeptPest::frmDeptPest(QWidget *parent)
 bool frmDeptPest::eventFilter(QObject *watched, QEvent *event)
 {
     // The technological box checks the spelling as one types, when the user's setting asks for it.
-    if (watched == texts.last() && event->type() == QEvent::FocusIn && isEditing()
-        && session().boolSpellAsYouType != 0)
+    if (watched == texts.last() && event->type() == QEvent::FocusIn && isEditing() && session().boolSpellAsYouType != 0)
         InstallSpellAsYouType(texts.last());
     return DeptAnalysisView::eventFilter(watched, event);
 }
@@ -481,7 +487,8 @@ frmDeptAddress::frmDeptAddress(QWidget *parent)
     form->addRow(QStringLiteral("E-Mail"), txtEMail = makeLineEdit(QStringLiteral("txtEMail")));
     form->addRow(QStringLiteral("URL"), txtDeptURL = makeLineEdit(QStringLiteral("txtDeptURL")));
     form->addRow(QStringLiteral("VAT No"), txtVATNo = makeLineEdit(QStringLiteral("txtVATNo")));
-    form->addRow(QStringLiteral("Registration No"), txtRegistrationNo = makeLineEdit(QStringLiteral("txtRegistrationNo")));
+    form->addRow(QStringLiteral("Registration No"),
+                 txtRegistrationNo = makeLineEdit(QStringLiteral("txtRegistrationNo")));
     form->addRow(QStringLiteral("SIC Code"), txtSICCode = makeLineEdit(QStringLiteral("txtSICCode")));
 
     for (const auto &[box, column] : kAddressBoxes)
@@ -492,14 +499,15 @@ frmDeptAddress::frmDeptAddress(QWidget *parent)
     using namespace DeptLinks;
     using namespace RecordLinks;
     buildFrame(body, {
-        documentsButton(QStringLiteral("Docs")),
-        mailButton([this] { return QVariant(txtEMail->text()); }),
-        linkButton("cmdURL", "Web Site",
-                   [this] {
-                       const QString none = QStringLiteral("There is no URL associated with displayed department!");
-                       openWebAddress(departmentValue("depturl"), none, none, this);
-                   }),
-    });
+                         documentsButton(QStringLiteral("Docs")),
+                         mailButton([this] { return QVariant(txtEMail->text()); }),
+                         linkButton("cmdURL", "Web Site",
+                                    [this] {
+                                        const QString none = QStringLiteral(
+                                            "There is no URL associated with displayed department!");
+                                        openWebAddress(departmentValue("depturl"), none, none, this);
+                                    }),
+                     });
 }
 
 void frmDeptAddress::afterSave()

@@ -6,23 +6,22 @@
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/screensettings.h"
-#include "forms/taborder.h"
 #include "forms/systemhelpers.h"
+#include "forms/taborder.h"
 #include "model/modelsession.h"
-#include "platform/printdialog.h"
-#include "platform/systeminfo.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/focusframe.h"
+#include "platform/printdialog.h"
 #include "platform/settings.h"
+#include "platform/systeminfo.h"
 #include "platform/texttools.h"
-
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -82,7 +81,8 @@ DiagramSymbol *placePadSymbol(DiagramControl *drawing, const DiagramSymbolDef &d
 
 QString placeholdersNotSavedText(const QString &listed)
 {
-    return QStringLiteral("Symbols still showing their placeholder text (%1) were not saved: name them first.").arg(listed);
+    return QStringLiteral("Symbols still showing their placeholder text (%1) were not saved: name them first.")
+        .arg(listed);
 }
 
 void padZoomButton(DiagramControl *drawing, bool in)
@@ -196,7 +196,8 @@ QString padTreeNotesTip()
            + "to Zoom In, access drop down menu items etc." + crlf + crlf;
 }
 
-PadTree::PadTree(QWidget *parent) : QTreeWidget(parent)
+PadTree::PadTree(QWidget *parent)
+    : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setExpandsOnDoubleClick(false);
@@ -331,7 +332,8 @@ PadCommandRow::PadCommandRow(QWidget *pad, const QList<Place> &places, int right
     markAsFrame(this);
     for (const Place &place : m_places) {
         place.button->setParent(this);
-        const int width = qMax(place.width > 0 ? place.width : twipsToPixels(855), place.button->minimumSizeHint().width());
+        const int width = qMax(place.width > 0 ? place.width : twipsToPixels(855),
+                               place.button->minimumSizeHint().width());
         place.button->setFixedSize(width, qMax(twipsToPixels(360), place.button->sizeHint().height()));
     }
 }

@@ -101,8 +101,8 @@ public:
     struct Place
     {
         QWidget *button;
-        int x;              // from the pad's left edge
-        int width = 0;      // at least; 0 for the pads' usual 855 twips
+        int x;         // from the pad's left edge
+        int width = 0; // at least; 0 for the pads' usual 855 twips
         bool sharesPrevious = false;
     };
     enum class Outline { Row, Buttons };

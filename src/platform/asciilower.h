@@ -11,7 +11,7 @@ namespace zerv {
 // UTF-8 uchar), every other unit as it stands: each lane tests 'A' <= u <= 'Z' on its bits below
 // the top one (so no carry crosses lanes), passes over lanes whose top bit is set, and sets the
 // lower-case bit.
-template <typename Unit>
+template<typename Unit>
 inline quint64 lowerAsciiLanes(quint64 x)
 {
     static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
@@ -27,7 +27,7 @@ inline quint64 lowerAsciiLanes(quint64 x)
 
 // Copies n code units with ASCII letters in lower case and every other unit as it stands, a word
 // of lanes at a time: keys are made by the thousand.
-template <typename Unit>
+template<typename Unit>
 void lowerAsciiLetters(const Unit *from, Unit *to, qsizetype n)
 {
     constexpr qsizetype lanes = 8 / sizeof(Unit);
@@ -45,7 +45,7 @@ void lowerAsciiLetters(const Unit *from, Unit *to, qsizetype n)
 }
 
 // Keeps one space of each run of spaces among the n units at data, in place; the new length.
-template <typename Unit>
+template<typename Unit>
 qsizetype keepOneSpacePerRun(Unit *data, qsizetype n)
 {
     qsizetype out = 0;

@@ -97,7 +97,7 @@ void bindVariant(SQLite::Statement &st, int index, const QVariant &value)
 namespace {
 
 // A column as a QVariant, read through SQLite::Column or anything with its calls.
-template <typename Column>
+template<typename Column>
 QVariant variantOf(const Column &c)
 {
     switch (c.getType()) {
@@ -168,10 +168,10 @@ constexpr quint64 kHighs = 0x8080808080808080ULL;
 // Eight bytes with their ASCII capitals in lower case, as noCaseFold does one byte.
 static inline quint64 foldWord(quint64 x)
 {
-    const quint64 low = x & ~kHighs;                        // each byte's low seven bits: no carries
-    const quint64 fromA = low + 0x3f3f3f3f3f3f3f3fULL;      // bit 7 set where low >= 'A'
-    const quint64 pastZ = low + 0x2525252525252525ULL;      // bit 7 set where low > 'Z'
-    const quint64 capitals = fromA & ~pastZ & ~x & kHighs;  // and the byte is ASCII
+    const quint64 low = x & ~kHighs;                       // each byte's low seven bits: no carries
+    const quint64 fromA = low + 0x3f3f3f3f3f3f3f3fULL;     // bit 7 set where low >= 'A'
+    const quint64 pastZ = low + 0x2525252525252525ULL;     // bit 7 set where low > 'Z'
+    const quint64 capitals = fromA & ~pastZ & ~x & kHighs; // and the byte is ASCII
     return x | (capitals >> 2);
 }
 #endif
@@ -334,8 +334,11 @@ bool Database::writeTransactionOpen()
 }
 
 Database::Database(const QString &path, OpenMode mode)
-    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_waitMs(busyTimeout()), m_cache(std::make_unique<Cache>()),
-      m_readerKeys(std::make_unique<ReaderKeys>(*this))
+    : m_path(path)
+    , m_readOnly(mode == OpenMode::ReadOnly)
+    , m_waitMs(busyTimeout())
+    , m_cache(std::make_unique<Cache>())
+    , m_readerKeys(std::make_unique<ReaderKeys>(*this))
 {
     if (mode != OpenMode::Create && !QFileInfo::exists(path))
         throw DbError(QString("The model file \"%1\" does not exist.").arg(path), DbError::NotOpen);
@@ -359,8 +362,7 @@ Database::Database(const QString &path, OpenMode mode)
             throw DbError(notAModelFileText(path), DbError::NotADatabase);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
             throw DbError(modelBusyText(path), DbError::Busy);
-        throw DbError(QString("The model file \"%1\" could not be opened: %2").arg(path, e.what()),
-                      DbError::NotOpen);
+        throw DbError(QString("The model file \"%1\" could not be opened: %2").arg(path, e.what()), DbError::NotOpen);
     }
     sqlite3_update_hook(m_db->getHandle(), &countChange, this);
     sqlite3_rollback_hook(m_db->getHandle(), &countRollback, this);
@@ -618,8 +620,8 @@ int RawQuery::columnCount() const
 
 bool Database::hasTable(const QString &table)
 {
-    return scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE",
-                  {table}).toInt() > 0;
+    return scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE", {table}).toInt()
+           > 0;
 }
 
 QStringList Database::columns(const QString &table)
@@ -647,7 +649,9 @@ QStringList Database::columns(const QString &table)
 }
 
 Database::Transaction::Transaction(Database &db, TransactionLock lock)
-    : m_db(db), m_level(db.m_depth), m_outer(db.m_transaction)
+    : m_db(db)
+    , m_level(db.m_depth)
+    , m_outer(db.m_transaction)
 {
     if (m_level == 0) {
         m_db.exec(lock == TransactionLock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));

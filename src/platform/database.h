@@ -40,7 +40,8 @@ class StatementScope
 public:
     explicit StatementScope(SQLite::Statement &statement)
         : m_statement(statement)
-    {}
+    {
+    }
     ~StatementScope();
     StatementScope(const StatementScope &) = delete;
     StatementScope &operator=(const StatementScope &) = delete;

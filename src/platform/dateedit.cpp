@@ -46,8 +46,7 @@ bool isTypingKey(const QKeyEvent *event)
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         return true;
     const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint()
-           && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
 } // namespace
@@ -82,8 +81,8 @@ QDate DateEdit::parseTyped(const QString &text, bool wholeYear)
             return {};
         return QDate(fullYear(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt());
     }
-    const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})\\s*[/.\\-\\s]\\s*(\\d{1,2})\\s*[/.\\-\\s]\\s*")
-                                      + year + QStringLiteral("$"));
+    const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})\\s*[/.\\-\\s]\\s*(\\d{1,2})\\s*[/.\\-\\s]\\s*") + year
+                                      + QStringLiteral("$"));
     if (const QRegularExpressionMatch m = dayFirst.match(t); m.hasMatch())
         return QDate(fullYear(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt());
     static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[/.\\-](\\d{1,2})[/.\\-](\\d{1,2})$"));

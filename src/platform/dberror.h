@@ -14,8 +14,11 @@ public:
     enum Kind { General, NotOpen, NoCurrentRow, Conflict, NotADatabase, ReadOnly, Busy, Cancelled };
 
     explicit DbError(const QString &message, Kind kind = General)
-        : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind)
-    {}
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+        , m_kind(kind)
+    {
+    }
 
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }

@@ -2,8 +2,8 @@
 
 #include "platform/dateedit.h"
 #include "platform/focusframe.h"
-#include "platform/prompt.h"
 #include "platform/printdialog.h"
+#include "platform/prompt.h"
 #include "platform/textprinter.h"
 #include "platform/wholefile.h"
 
@@ -108,7 +108,8 @@ class GridDelegate : public QStyledItemDelegate
 {
 public:
     explicit GridDelegate(Grid *grid)
-        : QStyledItemDelegate(grid), m_grid(grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
     {
     }
 
@@ -231,8 +232,8 @@ void Grid::setUp()
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit gridClick(HeadingRow, column); });
     // Rows come one at a time: the columns fit once the window has added them.
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
-                        &QAbstractItemModel::columnsInserted})
+    for (auto signal :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved, &QAbstractItemModel::columnsInserted})
         connect(model(), signal, this, &Grid::scheduleFit);
     connect(model(), &QAbstractItemModel::dataChanged, this, &Grid::scheduleFit);
     connect(model(), &QAbstractItemModel::headerDataChanged, this, &Grid::scheduleFit);
@@ -699,7 +700,8 @@ bool Grid::print(QPrinter *printer, const QString &title, QString *why) const
 {
     if (!printer || rowCount() == 0 || columnCount() == 0)
         return false;
-    return printWhole(*printer, [&] { return printRows(printer, title); }, why);
+    return printWhole(
+        *printer, [&] { return printRows(printer, title); }, why);
 }
 
 bool Grid::printRows(QPrinter *printer, const QString &title) const

@@ -77,7 +77,7 @@ class KeyIndex
 {
 public:
     // The entry of a hash whose key `matches` (called with an entry number), else -1.
-    template <typename Matches>
+    template<typename Matches>
     qsizetype find(quint64 hash, Matches &&matches) const
     {
         if (m_slots.empty())
@@ -112,7 +112,7 @@ public:
     }
     // Files an entry not yet held under its key's hash; hashOf(entry) gives the hash of any entry
     // filed, for when the table grows.
-    template <typename HashOf>
+    template<typename HashOf>
     void insert(quint64 hash, qsizetype entry, HashOf &&hashOf)
     {
         if ((m_used + 1) * 2 > m_slots.size())
@@ -151,7 +151,7 @@ private:
             at = (at + 1) & m_mask;
         m_slots[at] = {quint32(hash >> 32) | 1, entry};
     }
-    template <typename HashOf>
+    template<typename HashOf>
     void grow(size_t size, HashOf &hashOf)
     {
         std::vector<Slot> old;

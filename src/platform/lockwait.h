@@ -20,7 +20,8 @@ public:
     // Says why (text) and calls tryLock now and then until it answers true (LockHad) or the user
     // chooses to open the model read-only (where readOnlyOffered: it can be read now) or not at all.
     virtual Outcome wait(const QString &title, const QString &text, const std::function<bool()> &tryLock,
-                         bool readOnlyOffered) = 0;
+                         bool readOnlyOffered)
+        = 0;
 
     // The installed wait, or nullptr.
     static LockWait *installed();

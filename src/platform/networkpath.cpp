@@ -141,8 +141,8 @@ QList<NetworkShare> parseSambaConfig(const QString &smbConfText, const QString &
     QString folder;
     bool available = true;
     auto finish = [&]() {
-        if (!section.isEmpty() && !notFolders.contains(section.toLower()) && available
-            && folder.startsWith('/') && !folder.contains('%'))
+        if (!section.isEmpty() && !notFolders.contains(section.toLower()) && available && folder.startsWith('/')
+            && !folder.contains('%'))
             shares.append({cleanFolder(folder), "//" + hostName + "/" + section});
         section.clear();
         folder.clear();
@@ -191,8 +191,7 @@ std::optional<NetworkShare> parseSambaUserShare(const QString &fileText, const Q
     return NetworkShare{cleanFolder(folder), "//" + hostName + "/" + name};
 }
 
-QString networkFormOfPath(const QString &path, const QList<NetworkShare> &mounted,
-                          const QList<NetworkShare> &ownShares)
+QString networkFormOfPath(const QString &path, const QList<NetworkShare> &mounted, const QList<NetworkShare> &ownShares)
 {
     if (!path.startsWith('/') || path.startsWith("//"))
         return path;
@@ -212,8 +211,7 @@ QString networkFormOfPath(const QString &path, const QList<NetworkShare> &mounte
     return path;
 }
 
-QString localFormOfPath(const QString &path, const QList<NetworkShare> &mounted,
-                        const QList<NetworkShare> &ownShares)
+QString localFormOfPath(const QString &path, const QList<NetworkShare> &mounted, const QList<NetworkShare> &ownShares)
 {
     QString p = path;
     p.replace('\\', '/');

@@ -33,13 +33,11 @@ std::optional<NetworkShare> parseSambaUserShare(const QString &fileText, const Q
 // folder boundary ("/srv/DATA" never covers "/srv/DATABASE"), gives its network name followed by
 // the rest of the path. Mounted shares are tried before this computer's own shares. A path that no
 // share covers comes back unchanged.
-QString networkFormOfPath(const QString &path, const QList<NetworkShare> &mounted,
-                          const QList<NetworkShare> &ownShares);
+QString networkFormOfPath(const QString &path, const QList<NetworkShare> &mounted, const QList<NetworkShare> &ownShares);
 
 // The way back: a path in network form becomes the local path under the share that serves it
 // (the server and share names compared without regard to letter case); any other path is unchanged.
-QString localFormOfPath(const QString &path, const QList<NetworkShare> &mounted,
-                        const QList<NetworkShare> &ownShares);
+QString localFormOfPath(const QString &path, const QList<NetworkShare> &mounted, const QList<NetworkShare> &ownShares);
 
 // This computer's shares, read afresh from /proc/mounts, /etc/samba/smb.conf and the Samba user shares.
 QList<NetworkShare> mountedNetworkShares();

@@ -3,9 +3,9 @@
 #include "platform/titlebarhints.h"
 #include "platform/wholefile.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -46,7 +46,8 @@ class OwnQuestions : public QObject
 {
 public:
     explicit OwnQuestions(QDialog *dialog)
-        : QObject(dialog), m_dialog(dialog)
+        : QObject(dialog)
+        , m_dialog(dialog)
     {
         qApp->installEventFilter(this);
     }
@@ -56,7 +57,8 @@ protected:
     {
         if (event->type() == QEvent::Polish) {
             auto *box = qobject_cast<QMessageBox *>(watched);
-            if (box && box->parentWidget() && box->parentWidget()->window() == m_dialog && !asksTitleBarWithoutMinMax(box)) {
+            if (box && box->parentWidget() && box->parentWidget()->window() == m_dialog
+                && !asksTitleBarWithoutMinMax(box)) {
                 box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
                 askTitleBarWithoutMinMax(box, false);
             }

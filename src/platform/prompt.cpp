@@ -32,17 +32,16 @@ void (*refusalHook)(const QString &text) = nullptr;
 
 // A question a write's transaction met before the user had answered it: the run is given up.
 struct AnswerNeeded
-{
-};
+{};
 
 // What one writeAskingFirst has heard and still has to show.
 struct AnswerBook
 {
     QHash<QString, int> answers;
-    QHash<QString, int> shown;          // messages shown outside the transactions, by how often
+    QHash<QString, int> shown; // messages shown outside the transactions, by how often
     QHash<QString, int> shownThisRun;
-    QList<std::function<int()>> later;  // this run's messages from inside its transactions
-    std::function<int()> pending;       // the question that ended the run
+    QList<std::function<int()>> later; // this run's messages from inside its transactions
+    std::function<int()> pending;      // the question that ended the run
     QString pendingKey;
 };
 
@@ -74,8 +73,8 @@ int showAnswer(Prompt::Buttons buttons, const QString &title, const QString &tex
 {
     const auto show = [=] { return int(Prompt::current().show(title, text, buttons, icon, kind)); };
     const bool question = buttons != Prompt::Buttons::Ok;
-    if (const std::optional<int> settled =
-            Prompt::whileWriting(title, text, int(buttons), question, int(Prompt::Answer::Ok), show))
+    if (const std::optional<int> settled = Prompt::whileWriting(title, text, int(buttons), question,
+                                                                int(Prompt::Answer::Ok), show))
         return *settled;
     return show();
 }

@@ -57,7 +57,9 @@ public:
             || sqlite3_file_control(m_db.sql().getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
             || !file || !file->pMethods)
             return std::nullopt;
-        if (m_db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive)
+        if (m_db.scalar(QStringLiteral("PRAGMA journal_mode"))
+                .toString()
+                .compare(QLatin1String("wal"), Qt::CaseInsensitive)
             == 0)
             return std::nullopt;
         m_file = file;
@@ -360,7 +362,8 @@ void ReaderKeys::load(Field &f)
     // Only the row and the name: the field's index holds both, and SQLite walks it, not the table.
     // The stored bytes tell a plain name, and one unchanged since the last read, without decoding
     // it: after another copy's commit only the names it wrote are keyed again.
-    RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoted(f.field), quoted(f.table)));
+    RawQuery q(m_db,
+               QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoted(f.field), quoted(f.table)));
     f.print.reset(); // of the names before
     // Read first, the names are keyed as they come; read again, they are matched with the kept
     // ones in row order afterwards, and only those not kept so are read once more and keyed.
@@ -395,7 +398,8 @@ void ReaderKeys::load(Field &f)
                 fresh.push_back(i);
         }
         if (!fresh.empty()) {
-            RawQuery named(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(quoted(f.field), quoted(f.table)));
+            RawQuery named(m_db,
+                           QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(quoted(f.field), quoted(f.table)));
             for (const size_t i : fresh) {
                 ++m_readNames;
                 named.bindInteger(1, next[i].row);
@@ -414,11 +418,12 @@ qint64 ReaderKeys::indexRootOf(const Field &f)
 {
     for (const QVariantList &index :
          m_db.rows(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"partial\" = 0"), {f.table})) {
-        const QVariant first =
-            m_db.scalar(QStringLiteral("SELECT name FROM pragma_index_info(?) WHERE seqno = 0"), {index.at(0)});
+        const QVariant first = m_db.scalar(QStringLiteral("SELECT name FROM pragma_index_info(?) WHERE seqno = 0"),
+                                           {index.at(0)});
         if (first.toString().compare(f.field, Qt::CaseInsensitive) == 0)
-            return m_db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                               {index.at(0)})
+            return m_db
+                .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                        {index.at(0)})
                 .toLongLong();
     }
     return 0;
@@ -509,8 +514,8 @@ QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &field
         throw;
     }
     QList<NameHolder> out;
-    const QString columns =
-        QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE ").arg(quoted(f.field), f.stateColumn(), quoted(f.table));
+    const QString columns = QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE ")
+                                .arg(quoted(f.field), f.stateColumn(), quoted(f.table));
     if (isPrintableAscii(key)) {
         // The plain names that read so are those NOCASE finds, through the field's index.
         RawQuery q(m_db, columns + trimmedKeyCondition(quoted(f.field)));

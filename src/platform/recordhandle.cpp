@@ -286,7 +286,7 @@ QVariant RecordHandle::toStorage(int col, const QVariant &value) const
             dt = QDateTime(d, QTime(0, 0));
         }
         return f->type == FieldType::Date && dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                                                        : dt.toString(Qt::ISODate);
+                                                                      : dt.toString(Qt::ISODate);
     }
     case FieldType::Blob:
         return value.toByteArray();
@@ -303,8 +303,8 @@ QVariant RecordHandle::fromStorage(int col, const QVariant &value) const
     return f ? valueFromStorage(*f, value) : value;
 }
 
-QList<RecordHandle::Row> RecordHandle::fetch(const QVariantList &bound, bool withRowId, bool forward,
-                                             bool inclusive, int limit) const
+QList<RecordHandle::Row> RecordHandle::fetch(const QVariantList &bound, bool withRowId, bool forward, bool inclusive,
+                                             int limit) const
 {
     QList<Row> result;
     const int n = bound.size();
@@ -313,9 +313,7 @@ QList<RecordHandle::Row> RecordHandle::fetch(const QVariantList &bound, bool wit
     for (const QString &term : m_orderTerms)
         order.append(term + direction);
     const QString orderBy = " ORDER BY " + order.join(", ");
-    const auto termFor = [&](int i) {
-        return withRowId && i == n - 1 ? QString("_rowid_") : m_orderTerms.at(i);
-    };
+    const auto termFor = [&](int i) { return withRowId && i == n - 1 ? QString("_rowid_") : m_orderTerms.at(i); };
 
     for (int level = n - 1; level >= -1 && result.size() < limit; --level) {
         // level -1 is only used when nothing is bound: every row.
@@ -461,8 +459,7 @@ void RecordHandle::step(bool forward)
         forward ? moveFirst() : moveLast();
         return;
     }
-    const bool aheadValid = !m_ahead.isEmpty() && m_aheadForward == forward
-                            && m_aheadVersion == m_db->changeCounter()
+    const bool aheadValid = !m_ahead.isEmpty() && m_aheadForward == forward && m_aheadVersion == m_db->changeCounter()
                             && m_aheadAge.isValid() && m_aheadAge.elapsed() < kReadAheadLifeMs;
     if (aheadValid) {
         setCurrent(m_ahead.takeFirst());
@@ -522,7 +519,8 @@ void RecordHandle::seek(const QString &comparison, const QVariantList &keys)
     const bool byRowKey = m_index == &m_primaryKey;
     if (keys.isEmpty() || keys.size() > std::max<qsizetype>(m_indexColumns.size(), byRowKey ? 1 : 0))
         throw DbError(QString("Seek on index \"%1\" of \"%2\" was given %3 keys.")
-                          .arg(m_index->name, tableName()).arg(keys.size()));
+                          .arg(m_index->name, tableName())
+                          .arg(keys.size()));
     QVariantList bound;
     for (int i = 0; i < keys.size(); ++i)
         bound.append(byRowKey ? QVariant(keys.at(i).toLongLong()) : toStorage(m_indexColumns.at(i), keys.at(i)));
@@ -697,9 +695,9 @@ void RecordHandle::update()
                 names.append(quoted(m_columns.at(c)));
                 marks.append("?");
             }
-            const QString sql = names.isEmpty()
-                ? "INSERT INTO " + table + " DEFAULT VALUES"
-                : "INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+            const QString sql = names.isEmpty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                                : "INSERT INTO " + table + " (" + names.join(", ") + ") VALUES ("
+                                                      + marks.join(", ") + ")";
             SQLite::Statement &st = m_db->prepare(sql);
             StatementScope scope(st);
             int p = 1;
@@ -746,7 +744,8 @@ void RecordHandle::update()
         }
         if (changed == 0) {
             throw DbError(QString("The record of \"%1\" was changed or deleted by another user since it "
-                                  "was read. Nothing was saved; please read it again.").arg(tableName()),
+                                  "was read. Nothing was saved; please read it again.")
+                              .arg(tableName()),
                           DbError::Conflict);
         }
         m_lastModified = m_row.rowId;

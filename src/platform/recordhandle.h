@@ -114,18 +114,18 @@ private:
     Database *m_unread = nullptr; // opened, its columns not read yet
     const TableDef *m_table = nullptr;
     QString m_selectList;
-    QStringList m_columns;             // columns present in the file, in select order (after the row key)
+    QStringList m_columns;               // columns present in the file, in select order (after the row key)
     QList<const FieldDef *> m_fieldDefs; // per column, null for columns the schema does not know
     QHash<QString, int> m_columnByName;  // lower-case name -> column
     const IndexDef *m_index = nullptr;
     IndexDef m_primaryKey;
     QList<int> m_indexColumns;
-    QStringList m_orderTerms;           // SQL order terms without direction, row key last
+    QStringList m_orderTerms; // SQL order terms without direction, row key last
 
     Position m_pos = Unpositioned;
     mutable Row m_row;
     mutable quint64 m_rowVersion = 0;
-    QVariantList m_positionKey;         // key of the current (or deleted) row, row key last
+    QVariantList m_positionKey; // key of the current (or deleted) row, row key last
     bool m_noMatch = false;
     QString m_stateColumn; // quoted; empty: no preference among equal keys
     QString m_stateField;

@@ -7,8 +7,10 @@
 namespace zerv {
 
 RowBatch::RowBatch(Database &db, QString sql)
-    : m_db(db), m_sql(std::move(sql))
-{}
+    : m_db(db)
+    , m_sql(std::move(sql))
+{
+}
 
 void RowBatch::add(qint64 rowId)
 {

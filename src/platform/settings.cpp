@@ -14,9 +14,9 @@
 #include <map>
 #include <memory>
 
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,8 +228,8 @@ void Settings::removeLeftovers()
         if (!writing.tryLock(0))
             continue;
         // The name the store's writer gives its temporary file: the file's own and six letters or digits.
-        const QRegularExpression temporary(
-            QLatin1Char('^') + QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+        const QRegularExpression temporary(QLatin1Char('^') + QRegularExpression::escape(file.fileName())
+                                           + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
         for (const QString &name : file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             if (temporary.match(name).hasMatch())
                 QFile::remove(file.dir().filePath(name));

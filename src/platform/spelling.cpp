@@ -38,8 +38,7 @@ bool isApostrophe(QChar c)
 SpellChecker &SpellChecker::instance()
 {
     static const QString base = findDictionaryBase();
-    static SpellChecker checker(base.isEmpty() ? QString() : base + ".aff",
-                                base.isEmpty() ? QString() : base + ".dic");
+    static SpellChecker checker(base.isEmpty() ? QString() : base + ".aff", base.isEmpty() ? QString() : base + ".dic");
     return checker;
 }
 
@@ -111,7 +110,8 @@ SpellChecker::Word SpellChecker::nextMisspelt(const QString &text, int from, con
 }
 
 SpellingSession::SpellingSession(const SpellChecker &checker, const QString &text)
-    : m_checker(checker), m_text(text)
+    : m_checker(checker)
+    , m_text(text)
 {
 }
 

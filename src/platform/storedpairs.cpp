@@ -82,8 +82,7 @@ void StoredPairs::add(const Key &first, const Key &second, qint64 rowId, const Q
     const QByteArray a8 = a.toUtf8();
     const QByteArray b8 = b.toUtf8();
     if (sameNoCase(spacesCut(a8), first.bytes) && sameNoCase(spacesCut(b8), second.bytes)) {
-        file(pairHash(first.hash, second.hash),
-             {rowId, keep(a8), keep(b8), qint32(a8.size()), qint32(b8.size()), true});
+        file(pairHash(first.hash, second.hash), {rowId, keep(a8), keep(b8), qint32(a8.size()), qint32(b8.size()), true});
         return;
     }
     auto added = std::make_unique<Added>();
@@ -91,8 +90,12 @@ void StoredPairs::add(const Key &first, const Key &second, qint64 rowId, const Q
     added->second = second.bytes.toByteArray();
     added->firstField = a8;
     added->secondField = b8;
-    added->row = {rowId, added->firstField.constData(), added->secondField.constData(), qint32(a8.size()),
-                  qint32(b8.size()), true};
+    added->row = {rowId,
+                  added->firstField.constData(),
+                  added->secondField.constData(),
+                  qint32(a8.size()),
+                  qint32(b8.size()),
+                  true};
     m_otherwise.push_back(std::move(added));
 }
 

@@ -68,7 +68,7 @@ namespace {
 // case, one space kept of each run; the caller has cut the blanks at either end. False, with out
 // as it was, for any other text. Keys are made by the thousand: one look at each unit tells both
 // whether it is plain and whether it holds a run, which is rare.
-template <typename Unit>
+template<typename Unit>
 bool appendAsciiReaderKey(QByteArray &out, const Unit *from, qsizetype n)
 {
     bool printable = true;

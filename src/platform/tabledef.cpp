@@ -28,23 +28,33 @@ bool FieldDef::isNumeric() const
 QString FieldDef::sqlType() const
 {
     switch (type) {
-    case FieldType::Text: return QString("TEXT(%1)").arg(size > 0 ? size : 255);
-    case FieldType::Memo: return "TEXT";
+    case FieldType::Text:
+        return QString("TEXT(%1)").arg(size > 0 ? size : 255);
+    case FieldType::Memo:
+        return "TEXT";
     // A number nobody gave stays empty (Null): the windows show their own text or value for it,
     // never a 0 nobody typed.
     case FieldType::Byte:
     case FieldType::Int:
-    case FieldType::Long: return "INTEGER";
-    case FieldType::Counter: return "INTEGER PRIMARY KEY";
+    case FieldType::Long:
+        return "INTEGER";
+    case FieldType::Counter:
+        return "INTEGER PRIMARY KEY";
     case FieldType::Single:
-    case FieldType::Double: return "REAL";
+    case FieldType::Double:
+        return "REAL";
     // Money is kept exact: ten-thousandths in an integer.
-    case FieldType::Currency: return "INTEGER";
+    case FieldType::Currency:
+        return "INTEGER";
     // A yes/no field is never empty: No until set.
-    case FieldType::YesNo: return "INTEGER NOT NULL DEFAULT 0";
-    case FieldType::Date: return "DATE";
-    case FieldType::DateTime: return "DATETIME";
-    case FieldType::Blob: return "BLOB";
+    case FieldType::YesNo:
+        return "INTEGER NOT NULL DEFAULT 0";
+    case FieldType::Date:
+        return "DATE";
+    case FieldType::DateTime:
+        return "DATETIME";
+    case FieldType::Blob:
+        return "BLOB";
     }
     return "TEXT";
 }
@@ -123,11 +133,11 @@ static FieldDef parseField(const QString &name, const QString &typeText, int lin
         f.type = FieldType::Text;
         f.size = 255;
     } else {
-        static const QList<QPair<QString, FieldType>> kinds = {
-            {"memo", FieldType::Memo}, {"byte", FieldType::Byte}, {"int", FieldType::Int},
-            {"long", FieldType::Long}, {"counter", FieldType::Counter}, {"single", FieldType::Single},
-            {"double", FieldType::Double}, {"currency", FieldType::Currency}, {"yesno", FieldType::YesNo},
-            {"date", FieldType::Date}, {"datetime", FieldType::DateTime}, {"blob", FieldType::Blob}};
+        static const QList<QPair<QString, FieldType>> kinds
+            = {{"memo", FieldType::Memo},     {"byte", FieldType::Byte},         {"int", FieldType::Int},
+               {"long", FieldType::Long},     {"counter", FieldType::Counter},   {"single", FieldType::Single},
+               {"double", FieldType::Double}, {"currency", FieldType::Currency}, {"yesno", FieldType::YesNo},
+               {"date", FieldType::Date},     {"datetime", FieldType::DateTime}, {"blob", FieldType::Blob}};
         bool found = false;
         for (const auto &[word, kind] : kinds) {
             if (word == t) {
@@ -172,8 +182,8 @@ SchemaDef parseSchema(const QString &text)
             TableDef &t = schema.tables.last();
             for (const QString &c : index.columns) {
                 if (!t.field(c))
-                    throw DbError(QString("Schema line %1: index %2 names an unknown field %3.")
-                                      .arg(lineNo).arg(index.name, c));
+                    throw DbError(
+                        QString("Schema line %1: index %2 names an unknown field %3.").arg(lineNo).arg(index.name, c));
             }
             if (!t.index(index.name))
                 t.indexes.append(index);

@@ -35,8 +35,8 @@ struct TableDef
     QList<FieldDef> fields;
     QList<IndexDef> indexes;
 
-    const FieldDef *field(const QString &name) const;   // letter case ignored
-    const IndexDef *index(const QString &name) const;   // letter case ignored
+    const FieldDef *field(const QString &name) const; // letter case ignored
+    const IndexDef *index(const QString &name) const; // letter case ignored
     // The column that holds the row's own integer key (a counter field, or our own).
     QString keyColumn() const;
     // The name of the physical index: index names are global in one SQLite file.

@@ -239,7 +239,8 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
     m_pages = 0;
     // A file cut short never passes for the report, nor takes the place of one that stood there.
     const QString file = printer.outputFileName();
-    if (printWhole(printer, [&] { return printPages(printer, file, why); }, why))
+    if (printWhole(
+            printer, [&] { return printPages(printer, file, why); }, why))
         return true;
     m_pages = 0;
     return false;
@@ -271,7 +272,10 @@ class LaidOutLines
 {
 public:
     LaidOutLines(const Fonts &fonts, QPaintDevice *screen, double width, double blank)
-        : m_fonts(fonts), m_screen(screen), m_width(width), m_blank(blank)
+        : m_fonts(fonts)
+        , m_screen(screen)
+        , m_width(width)
+        , m_blank(blank)
     {
         m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
@@ -356,7 +360,9 @@ class PageFiller
 public:
     // printed: where the lines drawn are kept (none: not kept).
     PageFiller(QPrinter &printer, QPainter &painter, QList<TextPrinter::PrintedLine> *printed)
-        : m_printer(printer), m_painter(painter), m_printed(printed)
+        : m_printer(printer)
+        , m_painter(painter)
+        , m_printed(printed)
     {
         m_screen.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
         m_screen.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));

@@ -227,7 +227,8 @@ QString readerKey(const QString &name)
         }
         while (!text.isEmpty() && text.back() == u' ')
             text.chop(1);
-        while (i + 1 < n && (isLineBreak(name.at(i + 1).unicode()) || isFoldedBlank(name.at(i + 1)) || name.at(i + 1) == u' '))
+        while (i + 1 < n
+               && (isLineBreak(name.at(i + 1).unicode()) || isFoldedBlank(name.at(i + 1)) || name.at(i + 1) == u' '))
             ++i;
         text.append(u' ');
     }

@@ -34,8 +34,10 @@ namespace {
 
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
-    xcb_intern_atom_reply_t *reply
-        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection,
+                                                           xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)),
+                                                                           name),
+                                                           nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -44,8 +46,10 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 // The text property of a window, empty when it has none.
 QByteArray textProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+                                                             xcb_get_property(connection, 0, window, property, type, 0,
+                                                                              256),
+                                                             nullptr);
     QByteArray text;
     if (reply && reply->format == 8)
         text = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -57,10 +61,12 @@ QByteArray textProperty(xcb_connection_t *connection, xcb_window_t window, xcb_a
 // The name of the running window manager, as it announces itself (EWMH).
 QByteArray windowManagerName(xcb_connection_t *connection, xcb_window_t root)
 {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, internAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+                                                             xcb_get_property(connection, 0, root,
+                                                                              internAtom(connection,
+                                                                                         "_NET_SUPPORTING_WM_CHECK"),
+                                                                              XCB_ATOM_WINDOW, 0, 1),
+                                                             nullptr);
     xcb_window_t check = XCB_WINDOW_NONE;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
         check = *static_cast<xcb_window_t *>(xcb_get_property_value(reply));
@@ -82,8 +88,9 @@ void applyToX11Window(QWidget *window, bool resizable)
     // Keeps the input mode and status that the toolkit may have set.
     const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
     quint32 values[5] = {};
-    xcb_get_property_reply_t *reply
-        = xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, motif, motif, 0, 5), nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+                                                             xcb_get_property(connection, 0, id, motif, motif, 0, 5),
+                                                             nullptr);
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= int(sizeof values))
         std::memcpy(values, xcb_get_property_value(reply), sizeof values);
     std::free(reply);
@@ -158,8 +165,7 @@ bool asksTitleBarWithoutMinMax(const QWidget *window)
 
 Qt::WindowFlags closeOnlyWindowFlags(Qt::WindowType type)
 {
-    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowCloseButtonHint;
+    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }
 
 } // namespace zerv

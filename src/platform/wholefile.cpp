@@ -180,7 +180,8 @@ bool leftByCopy(int from, int to, const QByteArray &identity)
     QByteArray theirs(kBlock, Qt::Uninitialized);
     for (off_t at = 0; at < target.st_size; at += kBlock) {
         const size_t want = size_t(std::min<off_t>(kBlock, target.st_size - at));
-        if (::pread(from, ours.data(), want, at) != ssize_t(want) || ::pread(to, theirs.data(), want, at) != ssize_t(want))
+        if (::pread(from, ours.data(), want, at) != ssize_t(want)
+            || ::pread(to, theirs.data(), want, at) != ssize_t(want))
             return false;
         if (std::memcmp(ours.constData(), theirs.constData(), want) != 0
             && theirs.left(qsizetype(want)).count('\0') != qsizetype(want))
@@ -432,7 +433,8 @@ bool WriteNote::alsoNames(const QString &target, const QByteArray &identity)
     if (fd < 0)
         return false;
     // Ended as it began: a note cut short in this write names the private file alone.
-    const QByteArray more = QByteArray(1, '\0') + target.toUtf8() + QByteArray(1, '\0') + identity + QByteArray(1, '\0');
+    const QByteArray more = QByteArray(1, '\0') + target.toUtf8() + QByteArray(1, '\0') + identity
+                            + QByteArray(1, '\0');
     const bool written = ::write(fd, more.constData(), size_t(more.size())) == more.size() && ::fsync(fd) == 0;
     ::close(fd);
     // The note's name is on the disk too, before the target is touched.
@@ -533,8 +535,7 @@ WholeFile::WholeFile(const QString &target)
     }
     const int fd = m_lock.descriptor();
     struct stat made = {};
-    if (m_hasOld && !m_inPlace && ::fstat(fd, &made) == 0
-        && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+    if (m_hasOld && !m_inPlace && ::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
         && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         // Another user's file keeps its owner: the user may not give it to him, so it is written over.
         m_inPlace = true;
@@ -715,9 +716,10 @@ bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *
     // The printer says nothing of a write that failed; a PDF file cut short lacks its last line.
     QFile written(file.privatePath());
     const bool opened = written.open(QIODevice::ReadOnly);
-    const bool whole = opened && (written.size() == 0 // told as such by commit
-                                  || (written.size() >= 7 && written.seek(written.size() - 7)
-                                      && written.read(7).contains("%%EOF")));
+    const bool whole = opened
+                       && (written.size() == 0 // told as such by commit
+                           || (written.size() >= 7 && written.seek(written.size() - 7)
+                               && written.read(7).contains("%%EOF")));
     written.close();
     // What the PDF writer names wrongly is named as typed before the file is the user's.
     if (!whole || !mendPdfTextLayer(file.privatePath())) {

@@ -104,11 +104,13 @@ void frmChildProcess::setToolTips()
         return;
     cmdQuit->setToolTip(QStringLiteral("Left click to close down this screen"));
     grdProcess->setToolTip("This grid will be populated automatically as your model matures.\r\n"
-                           "List items are drawn from the process map of " + m_process + "\r\n"
-                           "when it has been decomposed using the process mapping pad. \r\n\r\n"
-                           "YOU CANNOT ADD ITEMS MANUALLY TO ANY LIST SHOWN IN THIS SCREEN\r\n\r\n"
-                           "Double left click on a child process title to display the process drop down menu\r\n\r\n"
-                           "Double right click to send the list to a printer\r\n");
+                           "List items are drawn from the process map of "
+                           + m_process
+                           + "\r\n"
+                             "when it has been decomposed using the process mapping pad. \r\n\r\n"
+                             "YOU CANNOT ADD ITEMS MANUALLY TO ANY LIST SHOWN IN THIS SCREEN\r\n\r\n"
+                             "Double left click on a child process title to display the process drop down menu\r\n\r\n"
+                             "Double right click to send the list to a printer\r\n");
 }
 
 void frmChildProcess::childDoubleClicked(int row)

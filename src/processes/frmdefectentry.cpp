@@ -4,6 +4,7 @@
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/recordtarget.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
@@ -11,7 +12,6 @@
 #include "platform/dberror.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-#include "forms/recordtarget.h"
 #include "processes/processstore.h"
 
 #include <QFormLayout>
@@ -127,7 +127,8 @@ bool DefectEntryWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtDefectTitle && event->type() == QEvent::KeyPress && m_entering) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Delete && !key->text().isEmpty() && key->text().at(0).isPrint()
-            && txtDefectTitle->selectedText().isEmpty() && characterCount(trimSpaces(txtDefectTitle->text())) >= TitleWidth) {
+            && txtDefectTitle->selectedText().isEmpty()
+            && characterCount(trimSpaces(txtDefectTitle->text())) >= TitleWidth) {
             ShowInfo(QStringLiteral("Defect titles can be a maximum of 70 characters!"), this);
             txtDefectNotes->setFocus();
             return true;
@@ -218,7 +219,8 @@ void frmAddDefect::save()
         return;
     // The boxes show what was stored (notes left on the placeholder are none).
     try {
-        if (const std::optional<DefectEntry> stored = ProcessMeasureStore::readDefect(m_process, trimSpaces(entry.title)))
+        if (const std::optional<DefectEntry> stored = ProcessMeasureStore::readDefect(m_process,
+                                                                                      trimSpaces(entry.title)))
             showEntry(*stored);
     } catch (const std::exception &) {
     }
@@ -234,7 +236,8 @@ frmEditDefect::frmEditDefect(QWidget *parent)
     cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("Edit"), this);
     cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("Delete"), this);
     // Save stands in Edit's place and Cancel in Delete's while the defect is edited.
-    buildLayout({cmdFMEA, cmdElevate, sharedButtonPlace(cmdAdd, cmdSave), sharedButtonPlace(cmdDelete, cmdCancel), cmdQuit});
+    buildLayout(
+        {cmdFMEA, cmdElevate, sharedButtonPlace(cmdAdd, cmdSave), sharedButtonPlace(cmdDelete, cmdCancel), cmdQuit});
     connect(cmdAdd, &QAbstractButton::clicked, this, [this] { edit(); });
     connect(cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
     connect(cmdCancel, &QAbstractButton::clicked, this, [this] {

@@ -136,7 +136,7 @@ private:
     // What a save or a move writes: the boxes typed in, the others as the row was shown.
     DefectEntry toWrite() const;
 
-    QString m_defect; // the title of the row shown; follows a saved rename
+    QString m_defect;                   // the title of the row shown; follows a saved rename
     std::optional<DefectEntry> m_shown; // that row as it was shown
     ShownBoxes m_shownBoxes;
 };

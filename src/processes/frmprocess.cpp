@@ -4,16 +4,16 @@
 #include "forms/controls.h"
 #include "forms/duration.h"
 #include "forms/expandtext.h"
-#include "forms/spellingdialog.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
-#include "forms/money.h"
 #include "forms/modules.h"
+#include "forms/money.h"
 #include "forms/navigation.h"
 #include "forms/numberornone.h"
 #include "forms/popupmenus.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
+#include "forms/spellingdialog.h"
 #include "forms/systemhelpers.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
@@ -32,9 +32,9 @@
 #include "processes/frmdefectentry.h"
 #include "processes/processstore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -184,12 +184,12 @@ frmProcess::frmProcess(QWidget *parent)
     bind(pvnNoOfTimesInSeries, "productexitrate");
     bind(PVCCycleCost, "cyclecost");
     // Shown, never typed into.
-    for (QWidget *box : std::initializer_list<QWidget *>{PVNParentDays, PVNParentHours, PVNParentMins, pvnBalanceDays,
-                                                         pvnBalanceHours, pvnBalanceMinutes, pvcGrandTotal,
-                                                         pvcCostPerDefect, pvcInventoryCostPerDefect,
-                                                         pvcABCCostPerDefect, pvnDefectsPerUnit, pvnDPO,
-                                                         pvnSigMaScore, pvnUsedCapacity, PVCCycleCost, chkDecomposed,
-                                                         pvnProcessYield, pvnDefectsPerMillion, pvnDefectRate})
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{PVNParentDays, PVNParentHours, PVNParentMins, pvnBalanceDays, pvnBalanceHours,
+                                          pvnBalanceMinutes, pvcGrandTotal, pvcCostPerDefect, pvcInventoryCostPerDefect,
+                                          pvcABCCostPerDefect, pvnDefectsPerUnit, pvnDPO, pvnSigMaScore,
+                                          pvnUsedCapacity, PVCCycleCost, chkDecomposed, pvnProcessYield,
+                                          pvnDefectsPerMillion, pvnDefectRate})
         keepReadOnly(box);
 
     // The editor takes its text back only while editing; F7 checks while adding too.
@@ -405,22 +405,20 @@ QWidget *frmProcess::buildDefectTab()
     grid->addWidget(new QLabel(QStringLiteral("Process Name")), 0, 0);
     grid->addWidget(txtProcessNames.at(2), 0, 1, 1, 3);
     grid->addWidget(grdDefects, 1, 0, 1, 4);
-    const QList<QPair<QString, QWidget *>> left = {
-        {"Process Exit Period", cboSeries},
-        {"Planned Production Rate", pvnNoOfTimesInSeries},
-        {"Achieved Production Rate", pvnachievedProductionRate},
-        {"Running %", pvnUsedCapacity},
-        {"Process Defect Rate", pvnDefectRate},
-        {"Defects Per Unit", pvnDefectsPerUnit},
-        {"Defects Per Opportunity", pvnDPO}};
-    const QList<QPair<QString, QWidget *>> right = {
-        {"Process Yield", pvnProcessYield},
-        {"Defects Per Million", pvnDefectsPerMillion},
-        {"SIGMA 6 Rating", pvnSigMaScore},
-        {"Total Cost Op Cost", pvcGrandTotal},
-        {"Cyclic Cost Per Defect", pvcCostPerDefect},
-        {"Cyclic Inventory Cost Per Defect", pvcInventoryCostPerDefect},
-        {"Activity (Work) Cost Per Defect", pvcABCCostPerDefect}};
+    const QList<QPair<QString, QWidget *>> left = {{"Process Exit Period", cboSeries},
+                                                   {"Planned Production Rate", pvnNoOfTimesInSeries},
+                                                   {"Achieved Production Rate", pvnachievedProductionRate},
+                                                   {"Running %", pvnUsedCapacity},
+                                                   {"Process Defect Rate", pvnDefectRate},
+                                                   {"Defects Per Unit", pvnDefectsPerUnit},
+                                                   {"Defects Per Opportunity", pvnDPO}};
+    const QList<QPair<QString, QWidget *>> right = {{"Process Yield", pvnProcessYield},
+                                                    {"Defects Per Million", pvnDefectsPerMillion},
+                                                    {"SIGMA 6 Rating", pvnSigMaScore},
+                                                    {"Total Cost Op Cost", pvcGrandTotal},
+                                                    {"Cyclic Cost Per Defect", pvcCostPerDefect},
+                                                    {"Cyclic Inventory Cost Per Defect", pvcInventoryCostPerDefect},
+                                                    {"Activity (Work) Cost Per Defect", pvcABCCostPerDefect}};
     for (int i = 0; i < left.size(); ++i) {
         grid->addWidget(new QLabel(left.at(i).first), 2 + i, 0);
         grid->addWidget(left.at(i).second, 2 + i, 1);
@@ -435,8 +433,8 @@ QWidget *frmProcess::buildInventoryTab()
     cboInventoryRefreshPeriod = makeComboBox(QStringLiteral("cboInventoryRefreshPeriod"));
     chkUseStoreInventory = makeCheckBox(QStringLiteral("chkUseStoreInventory"), QStringLiteral("Use Store Inventory"));
     chkUseWIPInventory = makeCheckBox(QStringLiteral("chkUseWIPInventory"), QStringLiteral("Use WIP Inventory"));
-    chkUseInTransitInventory =
-        makeCheckBox(QStringLiteral("chkUseInTransitInventory"), QStringLiteral("Use In-Transit Inventory"));
+    chkUseInTransitInventory = makeCheckBox(QStringLiteral("chkUseInTransitInventory"),
+                                            QStringLiteral("Use In-Transit Inventory"));
     grdInventory = makeGrid(QStringLiteral("grdInventory"),
                             {"Res Desc", "Part No", "Good", "In Repair", "Scrap", "Line Total", "Value"});
     grdInventoryStore = makeGrid(QStringLiteral("grdInventoryStore"),
@@ -461,10 +459,14 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
     button(QStringLiteral("cmdQuit"))->setText(QStringLiteral("Close "));
     auto *tools = new QHBoxLayout;
     tools->addStretch(1);
-    const std::pair<const char *, const char *> toolButtons[] = {
-        {"cmdModel", "Model"},      {"cmdSupportedObjectives", "Objective"}, {"cmdReport", "&Report"},
-        {"cmdDocument", "Docs"},    {"cmdImage", "Images"},                  {"cmdLeanAnalysis", "Analyse"},
-        {"cmdAnalyse2", "Analyse"}, {"cmdDashboard", "Dashboard"}};
+    const std::pair<const char *, const char *> toolButtons[] = {{"cmdModel", "Model"},
+                                                                 {"cmdSupportedObjectives", "Objective"},
+                                                                 {"cmdReport", "&Report"},
+                                                                 {"cmdDocument", "Docs"},
+                                                                 {"cmdImage", "Images"},
+                                                                 {"cmdLeanAnalysis", "Analyse"},
+                                                                 {"cmdAnalyse2", "Analyse"},
+                                                                 {"cmdDashboard", "Dashboard"}};
     for (const auto &[name, caption] : toolButtons)
         tools->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
     layout->addLayout(tools);
@@ -496,7 +498,8 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
     on("cmdAnalyse2", analyse);
     on("cmdDashboard", [this] {
         tryRunModule(ModuleId::SoftMeasures,
-                     {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
+                     {{"DataPath", RefreshDataPath()},
+                      {"ModelFolder", ModelFolder()},
                       {"DepartmentTitle", shownValue("dept_title").toString()},
                       {"ProcessName", shownValue("process_name").toString()}},
                      QStringLiteral("ShowProcessDashboard"), this);
@@ -612,11 +615,11 @@ void frmProcess::displayRecord()
     if (trimSpaces(row.value("leanstatus").toString()) == QLatin1String("."))
         cboStatus->setEditText(kNoStatus);
 
-    const QList<QPair<CurrencyBox *, const char *>> costs = {
-        {pvcGrandTotal, "processoperatingcost"},
-        {pvcCostPerDefect, "processcostperdefect"},
-        {pvcInventoryCostPerDefect, "processinventorycostperdefect"},
-        {pvcABCCostPerDefect, "processworkcostperdefect"}};
+    const QList<QPair<CurrencyBox *, const char *>> costs = {{pvcGrandTotal, "processoperatingcost"},
+                                                             {pvcCostPerDefect, "processcostperdefect"},
+                                                             {pvcInventoryCostPerDefect,
+                                                              "processinventorycostperdefect"},
+                                                             {pvcABCCostPerDefect, "processworkcostperdefect"}};
     for (const auto &[box, field] : costs)
         box->setValue(row.value(QString::fromLatin1(field)).toDouble());
 
@@ -636,8 +639,7 @@ void frmProcess::displayRecord()
     fillTab(tabProcess->currentIndex(), false);
 
     const bool deleted = trimSpaces(row.value("recstate").toString()) == QLatin1String("D");
-    setWindowTitle(kRecordCaption + key
-                   + (deleted ? QStringLiteral(":  This record is deleted!!") : QString()));
+    setWindowTitle(kRecordCaption + key + (deleted ? QStringLiteral(":  This record is deleted!!") : QString()));
     paintDeletedMarker(shpDelete, deleted);
     showModuleButtons();
     setDefaultMousePointer();
@@ -703,9 +705,10 @@ void frmProcess::ComputeSigmaMetrics()
     const QList<DefectRow> defects = ProcessStore::defects(shownName());
     for (const DefectRow &d : defects)
         grdDefects->addRow({d.title, d.anticipated, d.score});
-    const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics(
-        ProcessStore::scoresOf(defects), pvnachievedProductionRate->value(), pvnNoOfTimesInSeries->value(),
-        ProcessStore::sigmaConversion());
+    const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics(ProcessStore::scoresOf(defects),
+                                                              pvnachievedProductionRate->value(),
+                                                              pvnNoOfTimesInSeries->value(),
+                                                              ProcessStore::sigmaConversion());
     pvnDefectRate->setValue(m.defectRate);
     setNumberOrNone(pvnProcessYield, m.yield);
     pvnDefectsPerUnit->setValue(m.defectsPerUnit);
@@ -750,9 +753,8 @@ void frmProcess::FillInventoryGrids()
         grdInventory->setCurrentCell(0, 0);
     grdInventoryStore->clearRows();
     for (const StoreDeliveryRow &d : ProcessStore::storeDeliveries(shownValue("parent_process").toString()))
-        grdInventoryStore->addRow(
-            {d.source, d.dest, d.resource, d.route, moneyText(d.lineValue), d.good, d.inRepair, d.bad, d.status,
-             d.lineTotal});
+        grdInventoryStore->addRow({d.source, d.dest, d.resource, d.route, moneyText(d.lineValue), d.good, d.inRepair,
+                                   d.bad, d.status, d.lineTotal});
     if (grdInventoryStore->rows() > 0)
         grdInventoryStore->setCurrentCell(0, 0);
     setDefaultMousePointer();
@@ -1017,11 +1019,12 @@ void frmProcess::runDocumentModule(bool images)
     if (isEditing() || handle().recordCount() == 0 || name.isEmpty() || name == QLatin1String("?"))
         return;
     const QString path = trimSpaces(RefreshDataPath());
-    const ModuleRun run = images ? runModuleCommand(ModuleId::ImageLibrary, {{"DataPath", path}, {"SubjectName", name}},
-                                                    QStringLiteral("ShowImages"), this)
-                                 : runModuleCommand(ModuleId::DocumentLibrary,
-                                                    {{"DataPath", path}, {"RecordKind", kProcess}, {"RecordName", name}},
-                                                    QStringLiteral("ShowDocuments"), this);
+    const ModuleRun run = images
+                              ? runModuleCommand(ModuleId::ImageLibrary, {{"DataPath", path}, {"SubjectName", name}},
+                                                 QStringLiteral("ShowImages"), this)
+                              : runModuleCommand(ModuleId::DocumentLibrary,
+                                                 {{"DataPath", path}, {"RecordKind", kProcess}, {"RecordName", name}},
+                                                 QStringLiteral("ShowDocuments"), this);
     if (run == ModuleRun::Failed)
         ShowInfo(QStringLiteral("There was an unexpected error, please call ") + Support::onPhone(), this);
 }
@@ -1060,32 +1063,32 @@ void frmProcess::setToolTips()
         {txtLocation, "Use this box to describe the location where the process is carried out."},
         {txtCatalogueID, "Use this box to describe the Process catalogue ID. "},
         {dtAuditDate, "Use drop down to later the process Audit and Review date. "},
-        {pvnPrintOrder, tip({"Use this screen element position this process step in the ",
-                             "related parent process, or departmental process and procedures ", "manual. ", "",
-                             "Left click the up and down arrows to increment/decrement. ", "",
-                             "The lower the number, the nearer to the front of the manual this ",
-                             "process will be displayed. ", ""})},
-        {grdResource, tip({"This grid is used for observational purposes, it list all ",
-                           "resource definitions that have been linked to the current ",
-                           "process using the process modelling pad. ", "",
-                           "Double left or right click to view the related resource ",
-                           "drop down menu which will give you the means to drill down ",
-                           "to the detailed resource definition. ", ""})},
+        {pvnPrintOrder,
+         tip({"Use this screen element position this process step in the ",
+              "related parent process, or departmental process and procedures ", "manual. ", "",
+              "Left click the up and down arrows to increment/decrement. ", "",
+              "The lower the number, the nearer to the front of the manual this ", "process will be displayed. ", ""})},
+        {grdResource,
+         tip({"This grid is used for observational purposes, it list all ",
+              "resource definitions that have been linked to the current ", "process using the process modelling pad. ",
+              "", "Double left or right click to view the related resource ",
+              "drop down menu which will give you the means to drill down ", "to the detailed resource definition. ",
+              ""})},
         {grdDefects, tip({"This grid is used for observational purposes, it list all ",
                           "Defect definitions that have been linked to the current ", "process. ", "",
                           "Double left or right click to view the related Defect Details. ", "", "screen", ""})},
-        {txtCostOfNotDoing, box({"Use this text box to describe the impact on the organisation ",
-                                 "if this process IS NOT completed satisfactorily. A negative ",
-                                 "impact statement if you like. "})},
-        {txtCostOfDoing, box({"Use this text box to describe the impact on the organisation ",
-                              "if this process IS completed satisfactorily. A positive ",
-                              "impact statement if you like. "})},
-        {txtControls, box({"Use this text box to describe any internal or external ",
-                           "controls (government legislation for example) ",
-                           "that this process needs to comply with. "})},
-        {txtDrivers, box({"Use this text box to describe any internal or external ",
-                          "drivers (smooth delivery of goods to customers for example) ",
-                          "that this process contributes to. "})},
+        {txtCostOfNotDoing,
+         box({"Use this text box to describe the impact on the organisation ",
+              "if this process IS NOT completed satisfactorily. A negative ", "impact statement if you like. "})},
+        {txtCostOfDoing,
+         box({"Use this text box to describe the impact on the organisation ",
+              "if this process IS completed satisfactorily. A positive ", "impact statement if you like. "})},
+        {txtControls,
+         box({"Use this text box to describe any internal or external ",
+              "controls (government legislation for example) ", "that this process needs to comply with. "})},
+        {txtDrivers,
+         box({"Use this text box to describe any internal or external ",
+              "drivers (smooth delivery of goods to customers for example) ", "that this process contributes to. "})},
         {txtInputs, box({"Use this text box to describe any internal or external ",
                          "inputs (paper authorisatio, or resources for example) ",
                          "that this process requires in order to be completed. "})},
@@ -1097,23 +1100,22 @@ void frmProcess::setToolTips()
          tip({"Use this text box to enter short process title. ", " ", "",
               "The first field on each tabe will display the short title ", "",
               "the short title will also be listed other parts of the TN that display process lists. ", ""})},
-        {PVNDays, tip({"This counter displays the number of days", "allocated to this process.  Not editable here!", ""})},
+        {PVNDays,
+         tip({"This counter displays the number of days", "allocated to this process.  Not editable here!", ""})},
         {PVNHours,
          tip({"This counter displays the number of hours", "allocated to this process. Not editable here!", ""})},
         {PVNMinutes,
          tip({"This counter displays the number of minutes", "allocated to this process. Not editable here!", ""})},
-        {grdInventory, tip({"This grid displays the details of processes that ",
-                            "have been modelled or decomposed that have stock ",
-                            "items being used during execution or operation.", "",
-                            "Double left click to view the process drop down menu.",
-                            "Double right click to print the grid contents", "",
-                            "Double left click on field titles to reorder", "", ""})},
-        {grdInventoryStore, tip({"This grid displays the details of processes that ",
-                                 "have been modelled or decomposed that have stock ",
-                                 "items held in store ready for use.", "",
-                                 "Double left click to view the process drop down menu.",
-                                 "Double right click to print the grid contents", "",
-                                 "Double left click on field titles to reorder", "", ""})},
+        {grdInventory,
+         tip({"This grid displays the details of processes that ", "have been modelled or decomposed that have stock ",
+              "items being used during execution or operation.", "",
+              "Double left click to view the process drop down menu.", "Double right click to print the grid contents",
+              "", "Double left click on field titles to reorder", "", ""})},
+        {grdInventoryStore,
+         tip({"This grid displays the details of processes that ", "have been modelled or decomposed that have stock ",
+              "items held in store ready for use.", "", "Double left click to view the process drop down menu.",
+              "Double right click to print the grid contents", "", "Double left click on field titles to reorder", "",
+              ""})},
     });
 }
 

@@ -2,8 +2,8 @@
 
 #include "forms/controls.h"
 #include "forms/formtext.h"
-#include "forms/screensettings.h"
 #include "forms/menucommands.h"
+#include "forms/screensettings.h"
 #include "forms/windowframe.h"
 #include "platform/grid.h"
 
@@ -20,8 +20,8 @@ frmProcessAudit::frmProcessAudit(QWidget *parent)
     setWindowTitle(QStringLiteral("Travonel, Process Audit History"));
     cmdPrint = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdDocument = makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs"), this);
-    grdProcessAudit = new Grid({QStringLiteral("Process Audit Purpose"), QStringLiteral("Auditor"),
-                                QStringLiteral("Audit Date")});
+    grdProcessAudit = new Grid(
+        {QStringLiteral("Process Audit Purpose"), QStringLiteral("Auditor"), QStringLiteral("Audit Date")});
     grdProcessAudit->setObjectName(QStringLiteral("grdProcessAudit"));
 
     auto *layout = new QVBoxLayout(this);

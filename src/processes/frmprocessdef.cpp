@@ -4,11 +4,11 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
-#include "forms/money.h"
-#include "forms/screensettings.h"
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/money.h"
+#include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
@@ -45,7 +45,8 @@ frmProcessDef::frmProcessDef(QWidget *parent)
     txtControls = makeMemo(QStringLiteral("txtControls"));
     txtCostOfDoing = makeMemo(QStringLiteral("txtCostOfDoing"));
     txtCostOfNotDoing = makeMemo(QStringLiteral("txtCostOfNotDoing"));
-    bindColumn(txtControls, {QStringLiteral("Controls"), FieldRule::AsIs, 0, QStringLiteral("No Process Controls Held!")},
+    bindColumn(txtControls,
+               {QStringLiteral("Controls"), FieldRule::AsIs, 0, QStringLiteral("No Process Controls Held!")},
                QStringLiteral("No Control Information held!"));
     bindColumn(txtCostOfDoing,
                {QStringLiteral("cost_of_doing"), FieldRule::AsIs, 0, QStringLiteral("No Cost Information Held!")},
@@ -120,7 +121,8 @@ void frmProcessDef::FillInventoryGrid()
         if (shownProcess())
             m_shownStock = ProcessInventoryStore::stock(processName());
         for (const StockLine &l : std::as_const(m_shownStock))
-            grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, moneyText(l.lineValue)});
+            grdInventory->addRow(
+                {l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, moneyText(l.lineValue)});
         FillInventoryPickList(grdInventory, ResDesc);
         if (grdInventory->rows() > 0)
             grdInventory->setCurrentCell(0, 0);
@@ -161,7 +163,8 @@ void frmProcessDef::deleteStockLine(int row)
     if (row < 0 || row >= grdInventory->rows() || !session().isWritable())
         return;
     const QString resource = grdInventory->cellText(row, ResDesc);
-    const QString process = shownProcess() ? shownProcess()->value(QStringLiteral("process_name")).toString() : QString();
+    const QString process = shownProcess() ? shownProcess()->value(QStringLiteral("process_name")).toString()
+                                           : QString();
     try {
         if (process.isEmpty() || !ProcessInventoryStore::hasStock(process, resource))
             return;
@@ -255,10 +258,12 @@ void frmProcessDef::showBrowseButtons()
 void frmProcessDef::leanAnalysis()
 {
     const std::optional<ProcessRecord> &row = shownProcess();
-    if (!row || row->value(QStringLiteral("process_name")).isNull() || !row->value(QStringLiteral("decomposed")).toBool())
+    if (!row || row->value(QStringLiteral("process_name")).isNull()
+        || !row->value(QStringLiteral("decomposed")).toBool())
         return;
     tryRunModule(ModuleId::Stores,
-                 {{"DataPath", RefreshDataPath()}, {"ProcessName", row->value(QStringLiteral("process_name")).toString()}},
+                 {{"DataPath", RefreshDataPath()},
+                  {"ProcessName", row->value(QStringLiteral("process_name")).toString()}},
                  "AnalyseProcess", this);
     setDefaultMousePointer();
 }

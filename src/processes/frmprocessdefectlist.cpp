@@ -13,8 +13,8 @@
 #include "platform/dberror.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
-#include "platform/systeminfo.h"
 #include "platform/supportline.h"
+#include "platform/systeminfo.h"
 #include "platform/texttools.h"
 #include "processes/frmdefectentry.h"
 #include "processes/processmeasurestore.h"
@@ -251,8 +251,8 @@ void frmProcessDefectList::ShowDefectMeasures()
     m_shown.reset();
     m_shownBoxes.forget();
     try {
-        const std::optional<ProcessRecord> process =
-            ProcessStore::readProcess(ProcessStore::findProcess(trimSpaces(txtProcessName->text())));
+        const std::optional<ProcessRecord> process = ProcessStore::readProcess(
+            ProcessStore::findProcess(trimSpaces(txtProcessName->text())));
         if (!process) {
             setDefaultMousePointer();
             return;
@@ -263,8 +263,8 @@ void frmProcessDefectList::ShowDefectMeasures()
         pvnNoOfTimesInSeries->setValue(numberOf(process->value(QStringLiteral("productexitrate"))));
         const QString period = trimSpaces(process->value(QStringLiteral("productexitrateperiod")).toString());
         cboSeries->setCurrentText(process->fields.isNull(QStringLiteral("series")) ? QStringLiteral("No Time Series!")
-                                  : period != QLatin1String(".")              ? period
-                                                                               : QStringLiteral("No Series!"));
+                                  : period != QLatin1String(".")                   ? period
+                                                                                   : QStringLiteral("No Series!"));
         m_shown = process->fields;
         for (QWidget *box : std::initializer_list<QWidget *>{pvnachievedProductionRate, pvnNoOfTimesInSeries, cboSeries})
             m_shownBoxes.remember(box);
@@ -368,14 +368,16 @@ void frmProcessDefectList::appendFacts()
         ProcessMeasureStore::appendProcessFact(path, fact);
     } catch (const std::exception &e) {
         setDefaultMousePointer();
-        messageBox(kTitle, QStringLiteral("The displayed data could not be added to the process fact table: ")
-                               + QString::fromUtf8(e.what()),
+        messageBox(kTitle,
+                   QStringLiteral("The displayed data could not be added to the process fact table: ")
+                       + QString::fromUtf8(e.what()),
                    MessageButtons::Ok, MessageIcon::Warning, this);
         return;
     }
     setDefaultMousePointer();
-    messageBox(QStringLiteral("The Travonel Process Analyser"), QStringLiteral("Displayed data added to process fact table!"),
-               MessageButtons::Ok, MessageIcon::Information, this);
+    messageBox(QStringLiteral("The Travonel Process Analyser"),
+               QStringLiteral("Displayed data added to process fact table!"), MessageButtons::Ok,
+               MessageIcon::Information, this);
 }
 
 void frmProcessDefectList::defectDoubleClicked(int row, int column)

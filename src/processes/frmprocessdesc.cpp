@@ -49,7 +49,8 @@ frmProcessDesc::frmProcessDesc(QWidget *parent)
 
     auto *processPage = new QWidget;
     auto *processForm = new QFormLayout(processPage);
-    processForm->addRow(QStringLiteral("Process Type"), txtProcessType = makeLineEdit(QStringLiteral("txtProcessType")));
+    processForm->addRow(QStringLiteral("Process Type"),
+                        txtProcessType = makeLineEdit(QStringLiteral("txtProcessType")));
     processForm->addRow(QStringLiteral("Description"), txtProcessDesc = makeMemo(QStringLiteral("txtProcessDesc")));
     txtProcessType->setStyleSheet(QStringLiteral("color: red"));
     auto *objectivePage = new QWidget;
@@ -363,10 +364,18 @@ void frmProcessDesc::move(Move where)
     const int last = int(rows().size()) - 1;
     int &pos = position();
     switch (where) {
-    case Move::Top: pos = 0; break;
-    case Move::Previous: pos = qMax(0, pos - 1); break;
-    case Move::Next: pos = qMin(last, pos + 1); break;
-    case Move::Bottom: pos = last; break;
+    case Move::Top:
+        pos = 0;
+        break;
+    case Move::Previous:
+        pos = qMax(0, pos - 1);
+        break;
+    case Move::Next:
+        pos = qMin(last, pos + 1);
+        break;
+    case Move::Bottom:
+        pos = last;
+        break;
     }
     displayRecord();
     const bool atTop = where == Move::Top;

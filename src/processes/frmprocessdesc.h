@@ -89,7 +89,7 @@ private:
     QList<TypeEntry> m_objectiveTypes;
     int m_processPos = 0;
     int m_objectivePos = 0;
-    qint64 m_editRow = 0; // the row being edited; 0 while adding
+    qint64 m_editRow = 0;                 // the row being edited; 0 while adding
     std::optional<TypeEntry> m_editShown; // that row as Edit showed it
     QString m_shownTitle;                 // what the boxes showed when the row was displayed
     QString m_shownDescription;

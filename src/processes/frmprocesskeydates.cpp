@@ -68,13 +68,15 @@ frmProcessKeyDates::frmProcessKeyDates(QWidget *parent)
     tabTiming->addTab(buildBreakdownTab(), QStringLiteral("Time Breakdown"));
     tabTiming->addTab(new QWidget, QStringLiteral("Transit Time"));
 
-    bindColumn(txtProcessDesc, {QStringLiteral("Notes"), FieldRule::AsIs, 0, QStringLiteral("No Process description held!")},
+    bindColumn(txtProcessDesc,
+               {QStringLiteral("Notes"), FieldRule::AsIs, 0, QStringLiteral("No Process description held!")},
                QStringLiteral("No Process Description held!"));
     bindColumn(cboStartDate, {QStringLiteral("StartDate"), FieldRule::Date}, {});
     bindColumn(cboEndDate, {QStringLiteral("enddate"), FieldRule::Date}, {});
     bindColumn(cboActualStart, {QStringLiteral("actualstartdate"), FieldRule::Date}, {});
     bindColumn(cboActualEnd, {QStringLiteral("actualenddate"), FieldRule::Date}, {});
-    bindColumn(cboStatus, {QStringLiteral("leanstatus"), FieldRule::AsIs, 0, QStringLiteral("NA")}, QStringLiteral("NA"));
+    bindColumn(cboStatus, {QStringLiteral("leanstatus"), FieldRule::AsIs, 0, QStringLiteral("NA")},
+               QStringLiteral("NA"));
     bindColumn(pvnNoOfTimesInSeries, {QStringLiteral("productexitrate"), FieldRule::Number}, {});
     InstallLongTextBox(txtProcessDesc, [this] { return isEditing(); });
 
@@ -103,7 +105,9 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
     auto *grid = new QGridLayout(page);
     txtProcessDesc = makeMemo(QStringLiteral("txtProcessDesc"));
     // A date not on file shows as none (not as today), and is saved as none unless one is given.
-    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
+    const auto date = [](const char *name) {
+        return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set"));
+    };
     cboStartDate = date("cboStartDate");
     cboEndDate = date("cboEndDate");
     cboActualStart = date("cboActualStart");
@@ -115,7 +119,9 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
     cboStatus->setObjectName(QStringLiteral("cboStatus"));
     cboStatus->setEditable(true);
     pvnNoOfTimesInSeries = makeNumberBox(QStringLiteral("pvnNoOfTimesInSeries"), 0, kNoLimit);
-    const auto counter = [](const char *objectName) { return makeNumberBox(QString::fromLatin1(objectName), 0, kNoLimit); };
+    const auto counter = [](const char *objectName) {
+        return makeNumberBox(QString::fromLatin1(objectName), 0, kNoLimit);
+    };
     PVNParentMins = counter("PVNParentMins");
     PVNParentHours = counter("PVNParentHours");
     PVNParentDays = counter("PVNParentDays");
@@ -132,11 +138,13 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Process Description")), row++, 0, 1, 6);
     grid->addWidget(txtProcessDesc, row++, 0, 1, 6);
-    const QList<QPair<QString, QWidget *>> pairs = {
-        {QStringLiteral("Planned Start Date"), cboStartDate}, {QStringLiteral("Actual Start Date"), cboActualStart},
-        {QStringLiteral("Planned End Date"), cboEndDate},     {QStringLiteral("Actual End Date"), cboActualEnd},
-        {QStringLiteral("Process Exit Rate Period"), cboSeries}, {QStringLiteral("Exit Rate"), pvnNoOfTimesInSeries},
-        {QStringLiteral("Lean Status"), cboStatus}};
+    const QList<QPair<QString, QWidget *>> pairs = {{QStringLiteral("Planned Start Date"), cboStartDate},
+                                                    {QStringLiteral("Actual Start Date"), cboActualStart},
+                                                    {QStringLiteral("Planned End Date"), cboEndDate},
+                                                    {QStringLiteral("Actual End Date"), cboActualEnd},
+                                                    {QStringLiteral("Process Exit Rate Period"), cboSeries},
+                                                    {QStringLiteral("Exit Rate"), pvnNoOfTimesInSeries},
+                                                    {QStringLiteral("Lean Status"), cboStatus}};
     for (int i = 0; i < pairs.size(); ++i) {
         const int r = row + i / 2;
         const int c = (i % 2) * 3;
@@ -144,11 +152,11 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
         grid->addWidget(pairs.at(i).second, r, c + 1, 1, 2);
     }
     row += int(pairs.size() + 1) / 2;
-    const QList<QPair<QString, QList<NumberBox *>>> groups = {
-        {QStringLiteral("Parent Process Time"), {PVNParentMins, PVNParentHours, PVNParentDays}},
-        {QStringLiteral("Maximum Duration This Process"), {PVNMinutes, PVNHours, PVNDays}},
-        {QStringLiteral("Parent Time Allocated"), {pvnParentMinBalance, pvnParentHoursBalance, pvnParentDaysBalance}},
-        {QStringLiteral("Devolved Processes Allocated Time "), {pvnBalanceMinutes, pvnBalanceHours, pvnBalanceDays}}};
+    const QList<QPair<QString, QList<NumberBox *>>> groups
+        = {{QStringLiteral("Parent Process Time"), {PVNParentMins, PVNParentHours, PVNParentDays}},
+           {QStringLiteral("Maximum Duration This Process"), {PVNMinutes, PVNHours, PVNDays}},
+           {QStringLiteral("Parent Time Allocated"), {pvnParentMinBalance, pvnParentHoursBalance, pvnParentDaysBalance}},
+           {QStringLiteral("Devolved Processes Allocated Time "), {pvnBalanceMinutes, pvnBalanceHours, pvnBalanceDays}}};
     // Each counter under its unit: they read minutes, hours, days from left to right.
     const QStringList units = {QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("Days")};
     for (int g = 0; g < groups.size(); ++g) {
@@ -174,8 +182,8 @@ QWidget *frmProcessKeyDates::buildBreakdownTab()
     auto *layout = new QVBoxLayout(page);
     txtProcessName2 = makeLineEdit(QStringLiteral("txtProcessName2"));
     keepReadOnly(txtProcessName2);
-    grdChildTime = new Grid({QStringLiteral("ProcessTitle"), QStringLiteral("Days"), QStringLiteral("Hours"),
-                             QStringLiteral("Mins")});
+    grdChildTime = new Grid(
+        {QStringLiteral("ProcessTitle"), QStringLiteral("Days"), QStringLiteral("Hours"), QStringLiteral("Mins")});
     grdChildTime->setObjectName(QStringLiteral("grdChildTime"));
     auto *name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Process Name")));
@@ -197,21 +205,27 @@ void frmProcessKeyDates::setToolTips()
         {cmdPrint, QStringLiteral("Left click to gain access to reports associated with this screen")},
         {cmdDocument, QStringLiteral("Left click to move to acces associated documents")},
         {txtProcessName, QStringLiteral("Current Process title")},
-        {txtProcessDesc, tipLines({"Proces description.", "This is editable in this screen.", "Double click to expand text."})},
-        {cboSeries, tipLines({"Use this drop down menu to select", "the frequecy this process occurs.", "",
-                              "You can add more frequencies by ", "using the Series option under the", "process main menu."})},
+        {txtProcessDesc,
+         tipLines({"Proces description.", "This is editable in this screen.", "Double click to expand text."})},
+        {cboSeries,
+         tipLines({"Use this drop down menu to select", "the frequecy this process occurs.", "",
+                   "You can add more frequencies by ", "using the Series option under the", "process main menu."})},
         {cboStartDate, tipLines({"Use this drop down to select the planned", "date this process comes into use."})},
         {cboEndDate, tipLines({"Use this drop down to select the planned", "date this process closes down."})},
         {cboActualStart, tipLines({"Use this drop down to select the actual", "date this process comes into use."})},
         {cboActualEnd, tipLines({"Use this drop down to select the actual", "date this process closes down."})},
-        {pvnNoOfTimesInSeries, tipLines({"Use this counter to describe how many times", "this process is operated in the reporting",
-                                         "frequency."}, true)},
+        {pvnNoOfTimesInSeries, tipLines({"Use this counter to describe how many times",
+                                         "this process is operated in the reporting", "frequency."},
+                                        true)},
         {PVNParentMins, tipLines({"This counter displays the no of minutes", "allocated for the operation of the parent",
-                                  "process as a whole.  Not editable here! "}, true)},
+                                  "process as a whole.  Not editable here! "},
+                                 true)},
         {PVNParentHours, tipLines({"This counter displays the no of hours", "allocated for the operation of the parent",
-                                   "process as a whole.  Not editable here! "}, true)},
+                                   "process as a whole.  Not editable here! "},
+                                  true)},
         {PVNParentDays, tipLines({"This counter displays the no of days", "allocated for the operation of the parent",
-                                  "process as a whole.  Not editable here! "}, true)},
+                                  "process as a whole.  Not editable here! "},
+                                 true)},
         {pvnParentMinBalance, tipLines({minutes, "allocated from the parent to child processes"}, true)},
         {pvnParentHoursBalance, tipLines({hours, "allocated from the parent to child processes"}, true)},
         {pvnParentDaysBalance, tipLines({days, "allocated from the parent to child processes"}, true)},
@@ -347,8 +361,8 @@ bool frmProcessKeyDates::writeView()
     save.allocated.hours = static_cast<int>(PVNHours->value());
     save.allocated.minutes = static_cast<int>(PVNMinutes->value());
     const QVariant stored = shown ? shown->value(QStringLiteral("originaltime")) : QVariant();
-    const double allocatedMinutes =
-        Duration::toMinutes(save.allocated, QStringLiteral("Standard"), stored.isNull() ? qQNaN() : stored.toDouble());
+    const double allocatedMinutes = Duration::toMinutes(save.allocated, QStringLiteral("Standard"),
+                                                        stored.isNull() ? qQNaN() : stored.toDouble());
     qint64 row = processRow();
     try {
         const std::optional<ProcessRecord> current = ProcessStore::readProcess(row);
@@ -405,7 +419,8 @@ void frmProcessKeyDates::limitOwnTime()
 {
     double minutesLeft = qInf();
     if (m_budget) {
-        const double taken = PVNDays->value() * Duration::dayHours() * 60 + PVNHours->value() * 60 + PVNMinutes->value();
+        const double taken = PVNDays->value() * Duration::dayHours() * 60 + PVNHours->value() * 60
+                             + PVNMinutes->value();
         minutesLeft = *m_budget - taken;
     }
     // Each counter may grow by what is left, in its own unit, up to a day's worth of it.
@@ -422,9 +437,9 @@ void frmProcessKeyDates::afterSave()
 {
     txtProcessName->setEnabled(true);
     txtProcessName->setReadOnly(true);
-    for (NumberBox *box : {PVNParentMins, PVNParentHours, PVNParentDays, PVNMinutes, PVNHours, PVNDays,
-                           pvnParentMinBalance, pvnParentHoursBalance, pvnParentDaysBalance, pvnBalanceDays,
-                           pvnBalanceHours, pvnBalanceMinutes})
+    for (NumberBox *box :
+         {PVNParentMins, PVNParentHours, PVNParentDays, PVNMinutes, PVNHours, PVNDays, pvnParentMinBalance,
+          pvnParentHoursBalance, pvnParentDaysBalance, pvnBalanceDays, pvnBalanceHours, pvnBalanceMinutes})
         box->setEnabled(true);
 }
 

@@ -85,9 +85,9 @@ private:
 
     int m_method = 0;
     std::optional<double> m_budget; // minutes the process may take within the parent, while editing
-    QString m_shownPeriod; // what the period box showed for a placeholder; empty when it showed the period
-    QString m_shownPeriodText; // what the period box showed
-    ShownBoxes m_shownTime;    // the allocated days, hours and minutes as shown
+    QString m_shownPeriod;          // what the period box showed for a placeholder; empty when it showed the period
+    QString m_shownPeriodText;      // what the period box showed
+    ShownBoxes m_shownTime;         // the allocated days, hours and minutes as shown
 };
 
 } // namespace zerv

@@ -121,8 +121,9 @@ bool frmProcessObjective::writeView()
     for (int row = 0; row < grdObjective->rows(); ++row)
         objectives << grdObjective->cellText(row, 0);
     try {
-        const std::optional<QString> main =
-            m_shownMain.changed(cboObjectives) ? std::optional<QString>(cboObjectives->currentText()) : std::nullopt;
+        const std::optional<QString> main = m_shownMain.changed(cboObjectives)
+                                                ? std::optional<QString>(cboObjectives->currentText())
+                                                : std::nullopt;
         ProcessLookupStore::saveSupportedObjectives(processName(), main, objectives,
                                                     shownProcess() ? std::optional<RecordValues>(shownProcess()->fields)
                                                                    : std::nullopt);
@@ -168,7 +169,8 @@ void frmProcessObjective::printRequest(int row)
         if (grdObjective->rows() == 0)
             return;
         if (!isEditing()) {
-            grdObjective->printWithDialog(trimSpaces(txtProcessName->text()) + QStringLiteral(" Supported Objective List"),
+            grdObjective->printWithDialog(trimSpaces(txtProcessName->text())
+                                              + QStringLiteral(" Supported Objective List"),
                                           this);
             return;
         }

@@ -89,8 +89,8 @@ frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     form->addWidget(new QLabel(QStringLiteral("Transit Time")), 4, 1);
     form->addWidget(cboTimeStatus, 5, 0);
     auto *transit = new QHBoxLayout;
-    for (const auto &[label, box] : {std::pair{"Days", PVNDays}, std::pair{"Hours", PVNHours},
-                                     std::pair{"Mins", PVNMinutes}}) {
+    for (const auto &[label, box] :
+         {std::pair{"Days", PVNDays}, std::pair{"Hours", PVNHours}, std::pair{"Mins", PVNMinutes}}) {
         transit->addWidget(new QLabel(QString::fromLatin1(label)));
         transit->addWidget(box);
     }
@@ -112,7 +112,8 @@ frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     layout->addLayout(buttons);
     setOpeningSize(this, 6825, 6405);
 
-    InstallLongTextBox(txtNotes, [this] { return isEditing(); }, [] { return QString(); });
+    InstallLongTextBox(
+        txtNotes, [this] { return isEditing(); }, [] { return QString(); });
     grdIntransit->viewport()->installEventFilter(this);
     connect(grdIntransit, &Grid::printRequest, this, [this](int row, int) { deleteStockRow(row); });
     connect(cmdEdit, &QAbstractButton::clicked, this, [this] { editView(); });
@@ -164,7 +165,7 @@ void frmProcessRelShow::showRecord()
         m_notesShown = link->notes.isNull() || link->notes.toString().isEmpty() ? txtNotes->text() : QString();
         cboTimeStatus->setCurrentText(text(link->status, QStringLiteral("NA")));
         m_statusShown = link->status.isNull() || link->status.toString().isEmpty() ? cboTimeStatus->currentText()
-                                                                                  : QString();
+                                                                                   : QString();
         PVNDays->setValue(link->days.toDouble());
         PVNHours->setValue(link->hours.toDouble());
         PVNMinutes->setValue(link->minutes.toDouble());
@@ -223,8 +224,8 @@ void frmProcessRelShow::deleteStockRow(int row)
         }
         if (!session().isWritable())
             return;
-        if (messageBox(kAppTitle, QStringLiteral("Are you sure you want to delete this record?"),
-                       MessageButtons::YesNo, MessageIcon::Critical, this)
+        if (messageBox(kAppTitle, QStringLiteral("Are you sure you want to delete this record?"), MessageButtons::YesNo,
+                       MessageIcon::Critical, this)
             != AnswerYes)
             return;
         ProcessLookupStore::deleteTransitLine(sourceEntity(), destEntity(), resource);
@@ -252,7 +253,8 @@ bool frmProcessRelShow::writeView()
                     int(std::lround(PVNMinutes->value())), 0};
     save.parentProcess = session().strParentProcess;
     save.shown = m_shown;
-    save.transitChanged = m_shownTime.changed(PVNDays) || m_shownTime.changed(PVNHours) || m_shownTime.changed(PVNMinutes);
+    save.transitChanged = m_shownTime.changed(PVNDays) || m_shownTime.changed(PVNHours)
+                          || m_shownTime.changed(PVNMinutes);
     for (int row = 0; row < grdIntransit->rows(); ++row)
         save.stock.append({grdIntransit->cellText(row, 0), grdIntransit->cellText(row, 2),
                            grdIntransit->cellText(row, 3), grdIntransit->cellText(row, 4)});

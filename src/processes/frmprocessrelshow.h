@@ -71,8 +71,8 @@ private:
     // What a Null notes or status field was shown as: saved untouched, the field keeps its value.
     QString m_notesShown;
     QString m_statusShown;
-    LinkShown m_shown;                  // the link and its stock as shown
-    ShownBoxes m_shownTime;             // the transit time boxes as shown
+    LinkShown m_shown;      // the link and its stock as shown
+    ShownBoxes m_shownTime; // the transit time boxes as shown
 };
 
 } // namespace zerv

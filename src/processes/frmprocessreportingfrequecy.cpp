@@ -18,10 +18,10 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,8 +78,8 @@ frmProcessReportingFrequecy::frmProcessReportingFrequecy(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(txtSeries);
     layout->addWidget(tabseries, 1);
-    QHBoxLayout *buttons = createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop", "cmdNext",
-                                            "cmdPrevious", "cmdBottom", "cmdLocate"});
+    QHBoxLayout *buttons = createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
+                                            "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate"});
     cmdDocument = makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs"), this);
     buttons->addWidget(cmdDocument);
     buttons->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this));
@@ -87,9 +87,8 @@ frmProcessReportingFrequecy::frmProcessReportingFrequecy(QWidget *parent)
 
     InstallLongTextBox(txtSeriesNotes, [this] { return state() == State::Edit; });
     connect(cmdDocument, &QAbstractButton::clicked, this, [this] { runTrapped([this] { documents(); }); });
-    connect(this, &RecordWindow::stateChanged, this, [this](State now) {
-        tabseries->setTabEnabled(1, now == State::Browse && hasShownRecord());
-    });
+    connect(this, &RecordWindow::stateChanged, this,
+            [this](State now) { tabseries->setTabEnabled(1, now == State::Browse && hasShownRecord()); });
     connect(grdProcess, &Grid::gridDoubleClick, this, [this](int row, int column) {
         runTrapped([&] {
             const QString process = grdProcess->cellText(row, column);

@@ -95,7 +95,8 @@ frmProcessShow::frmProcessShow(QWidget *parent)
     m_fields.bindCheck(chkPublishToWeb, {QStringLiteral("publishtoweb"), FieldRule::YesNo}, CheckRule::OnlyOne);
     m_fields.bindCheck(chkMilestone, {QStringLiteral("flagasmilestone"), FieldRule::YesNo}, CheckRule::OnlyOne);
     m_fields.bindCheck(chkMakeLive, {QStringLiteral("makelive"), FieldRule::YesNo}, CheckRule::OnlyOne);
-    bindColumn(txtProcessDesc, {QStringLiteral("Notes"), FieldRule::AsIs}, QStringLiteral("No Process Description held!"));
+    bindColumn(txtProcessDesc, {QStringLiteral("Notes"), FieldRule::AsIs},
+               QStringLiteral("No Process Description held!"));
     bindColumn(cboDeptTitle, {QStringLiteral("dept_title"), FieldRule::AsIs}, QStringLiteral("?"));
     bindColumn(cboObjectives, {QStringLiteral("objective_name"), FieldRule::CutTrim, 200},
                QStringLiteral("Supports no objective!"));
@@ -137,8 +138,8 @@ frmProcessShow::frmProcessShow(QWidget *parent)
     grid->addWidget(caption(QStringLiteral("Context Map URL")), 14, 0, 1, 4);
     grid->addWidget(txtContextMapPath, 15, 0, 1, 4);
     auto *buttons = new QHBoxLayout;
-    for (QWidget *b : {static_cast<QWidget *>(cmdPrint), static_cast<QWidget *>(cmdDocument),
-                       static_cast<QWidget *>(cmdModel)})
+    for (QWidget *b :
+         {static_cast<QWidget *>(cmdPrint), static_cast<QWidget *>(cmdDocument), static_cast<QWidget *>(cmdModel)})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));

@@ -21,7 +21,8 @@ Values processValues(const KeyDatesSave &save)
     Values values = save.fields;
     if (save.period) {
         const QString period = trimSpaces(*save.period);
-        values.append({QStringLiteral("productexitrateperiod"), period.isEmpty() ? QStringLiteral("No Series!") : period});
+        values.append(
+            {QStringLiteral("productexitrateperiod"), period.isEmpty() ? QStringLiteral("No Series!") : period});
     }
     if (save.allocatedMinutes)
         values.append({QStringLiteral("originaltime"), *save.allocatedMinutes});
@@ -31,10 +32,12 @@ Values processValues(const KeyDatesSave &save)
 // The live objective bearing the name (trimmed); 0 when none.
 qint64 objectiveRow(const QString &name)
 {
-    return session().database().scalar(
-        QStringLiteral("SELECT _rowid_ FROM objectives WHERE trim(objective_name) = ? COLLATE NOCASE "
-                       "AND ifnull(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
-        {trimSpaces(name)}).toLongLong();
+    return session()
+        .database()
+        .scalar(QStringLiteral("SELECT _rowid_ FROM objectives WHERE trim(objective_name) = ? COLLATE NOCASE "
+                               "AND ifnull(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
+                {trimSpaces(name)})
+        .toLongLong();
 }
 
 // The process's dates into the objective of its name, with the objective's audit row.
@@ -61,14 +64,16 @@ void saveObjectiveDates(const QString &name, const Values &fields, const QString
     if (sets.isEmpty())
         return;
     params << row;
-    session().writableDatabase().exec(
-        QStringLiteral("UPDATE objectives SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))), params);
+    session().writableDatabase().exec(QStringLiteral("UPDATE objectives SET %1 WHERE _rowid_ = ?")
+                                          .arg(sets.join(QStringLiteral(", "))),
+                                      params);
     WriteAuditTrail(caption, QStringLiteral("Objective"), trimSpaces(name), QStringLiteral("Amend dates"));
 }
 
 QString storedName(qint64 rowId)
 {
-    return trimSpaces(session().database()
+    return trimSpaces(session()
+                          .database()
                           .scalar(QStringLiteral("SELECT process_name FROM process WHERE _rowid_ = ?"), {rowId})
                           .toString());
 }
@@ -84,8 +89,8 @@ bool KeyDatesStore::saveProcess(qint64 rowId, const KeyDatesSave &save, const QS
     refuseRowChangedSinceShown(QStringLiteral("process"), rowId, save.shown);
     if (renameFrom && !IsSameName(*renameFrom, save.name)) {
         const QString oldName = trimSpaces(*renameFrom);
-        const CascadeResult result =
-            objectiveRow(oldName) != 0 ? RenameObjective(oldName, save.name) : RenameProcess(oldName, save.name);
+        const CascadeResult result = objectiveRow(oldName) != 0 ? RenameObjective(oldName, save.name)
+                                                                : RenameProcess(oldName, save.name);
         if (result != CascadeResult::Done) {
             transaction.rollback();
             return false;
@@ -138,11 +143,12 @@ std::optional<double> KeyDatesStore::timeBudget(const QString &process, const QS
     if (!parentTime || !(*parentTime > 0))
         return std::nullopt;
     // The parent's other children, counted as the devolved total counts them.
-    const QVariant others = session().database().scalar(
-        QStringLiteral("SELECT total(originaltime) FROM process WHERE trim(parent_process) = ? "
-                       "AND trim(process_name) <> ? AND trim(process_name) <> ? "
-                       "AND ifnull(recstate, '') <> 'D' AND originaltime > 0"),
-        {top, top, trimSpaces(process)});
+    const QVariant others
+        = session().database().scalar(QStringLiteral(
+                                          "SELECT total(originaltime) FROM process WHERE trim(parent_process) = ? "
+                                          "AND trim(process_name) <> ? AND trim(process_name) <> ? "
+                                          "AND ifnull(recstate, '') <> 'D' AND originaltime > 0"),
+                                      {top, top, trimSpaces(process)});
     return *parentTime - others.toDouble();
 }
 
@@ -159,9 +165,10 @@ QStringList KeyDatesStore::statusList()
     if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblProcessStatus)")).toBool())
         return {QStringLiteral("No Status!")};
     QStringList out;
-    for (const QVariantList &row : db.rows(QStringLiteral("SELECT Status FROM tblProcessStatus WHERE Status IS NOT NULL "
-                                                           "AND ifnull(trim(recstate), '') <> 'D' "
-                                                           "ORDER BY Status COLLATE NOCASE, _rowid_")))
+    for (const QVariantList &row :
+         db.rows(QStringLiteral("SELECT Status FROM tblProcessStatus WHERE Status IS NOT NULL "
+                                "AND ifnull(trim(recstate), '') <> 'D' "
+                                "ORDER BY Status COLLATE NOCASE, _rowid_")))
         out.append(row.at(0).toString());
     return out;
 }

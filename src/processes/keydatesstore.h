@@ -16,14 +16,14 @@ namespace zerv {
 // What the key dates window saves into the process row.
 struct KeyDatesSave
 {
-    QString name;                              // the name box: the process's (new) name
-    QList<QPair<QString, QVariant>> fields;    // the bound boxes to write (description, dates, status, exit rate)
-    QList<QPair<QString, QVariant>> dates;     // the four date boxes as shown, for the objective of the name
-    std::optional<QString> period;             // productexitrateperiod; none: the stored period stays
-    DurationParts allocated;                   // the time allocated to the process as entered
-    std::optional<double> allocatedMinutes;    // originaltime; none: the stored time stays
-    double devolvedMinutes = 0;                // originalbalance: the time devolved to the children
-    std::optional<RecordValues> shown;         // the process row as the window showed it
+    QString name;                           // the name box: the process's (new) name
+    QList<QPair<QString, QVariant>> fields; // the bound boxes to write (description, dates, status, exit rate)
+    QList<QPair<QString, QVariant>> dates;  // the four date boxes as shown, for the objective of the name
+    std::optional<QString> period;          // productexitrateperiod; none: the stored period stays
+    DurationParts allocated;                // the time allocated to the process as entered
+    std::optional<double> allocatedMinutes; // originaltime; none: the stored time stays
+    double devolvedMinutes = 0;             // originalbalance: the time devolved to the children
+    std::optional<RecordValues> shown;      // the process row as the window showed it
 };
 
 // The key dates and time budget of one process. Every save runs in one transaction and throws

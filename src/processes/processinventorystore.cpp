@@ -16,16 +16,19 @@ namespace {
 // The stored row of the pair; 0 when none.
 qint64 stockRow(const QString &process, const QString &resource)
 {
-    return session().database().scalar(
-        QStringLiteral("SELECT _rowid_ FROM tblProcessInventory WHERE trim(process_name) = ? COLLATE NOCASE "
-                       "AND trim(res_desc) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
-        {trimSpaces(process), trimSpaces(resource)}).toLongLong();
+    return session()
+        .database()
+        .scalar(QStringLiteral("SELECT _rowid_ FROM tblProcessInventory WHERE trim(process_name) = ? COLLATE NOCASE "
+                               "AND trim(res_desc) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+                {trimSpaces(process), trimSpaces(resource)})
+        .toLongLong();
 }
 
 void saveEntries(Database &db, qint64 processRow, const QList<StockEntry> &entries)
 {
-    const QList<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT process_name, parent_process FROM process WHERE _rowid_ = ?"), {processRow});
+    const QList<QVariantList> rows = db.rows(QStringLiteral(
+                                                 "SELECT process_name, parent_process FROM process WHERE _rowid_ = ?"),
+                                             {processRow});
     if (rows.isEmpty())
         throw DbError(QStringLiteral("The process is no longer on file."));
     const QString process = rows.first().at(0).toString();
@@ -33,15 +36,16 @@ void saveEntries(Database &db, qint64 processRow, const QList<StockEntry> &entri
     for (const StockEntry &entry : entries) {
         if (trimSpaces(entry.resource).isEmpty())
             continue;
-        const QVariantList values = {parent, process, cutTo(entry.resource, 200), entry.good, entry.inRepair,
-                                     entry.scrap};
+        const QVariantList values = {parent,     process,        cutTo(entry.resource, 200),
+                                     entry.good, entry.inRepair, entry.scrap};
         const qint64 row = stockRow(process, entry.resource);
         refuseRowChangedSinceShown(QStringLiteral("tblProcessInventory"), row, entry.shown);
         if (row) {
             QString sets = QStringLiteral("parent_process = ?, process_name = ?, res_desc = ?");
             QVariantList params = values.mid(0, 3);
-            const std::pair<const char *, int> quantities[] = {
-                {"goodinventory", entry.good}, {"inrepairinventory", entry.inRepair}, {"baddinventory", entry.scrap}};
+            const std::pair<const char *, int> quantities[] = {{"goodinventory", entry.good},
+                                                               {"inrepairinventory", entry.inRepair},
+                                                               {"baddinventory", entry.scrap}};
             for (const auto &[column, quantity] : quantities) {
                 // A quantity left as the list showed it is not written back.
                 if (entry.shown && entry.shown->value(QLatin1String(column)).toLongLong() == quantity)
@@ -66,15 +70,16 @@ QList<StockLine> ProcessInventoryStore::stock(const QString &process)
     if (!session().isOpen())
         return out;
     Database &db = session().database();
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT i.res_desc, r.res_partno, i.goodinventory, i.inrepairinventory, i.baddinventory, "
-                       "r.valueeach, i._rowid_ FROM tblProcessInventory i JOIN resources r ON r._rowid_ = "
-                       "(SELECT _rowid_ FROM resources WHERE res_desc = i.res_desc COLLATE NOCASE "
-                       "ORDER BY %1 LIMIT 1) "
-                       "WHERE trim(i.process_name) = ? COLLATE NOCASE AND ifnull(trim(r.recstate), '') <> 'D' "
-                       "ORDER BY i.process_name COLLATE NOCASE, i._rowid_")
-            .arg(foundrow::liveFirst()),
-        {trimSpaces(process)});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT i.res_desc, r.res_partno, i.goodinventory, i.inrepairinventory, i.baddinventory, "
+                      "r.valueeach, i._rowid_ FROM tblProcessInventory i JOIN resources r ON r._rowid_ = "
+                      "(SELECT _rowid_ FROM resources WHERE res_desc = i.res_desc COLLATE NOCASE "
+                      "ORDER BY %1 LIMIT 1) "
+                      "WHERE trim(i.process_name) = ? COLLATE NOCASE AND ifnull(trim(r.recstate), '') <> 'D' "
+                      "ORDER BY i.process_name COLLATE NOCASE, i._rowid_")
+                      .arg(foundrow::liveFirst()),
+                  {trimSpaces(process)});
     for (const QVariantList &row : rows) {
         StockLine line;
         line.resource = row.at(0).toString();

@@ -12,14 +12,14 @@ namespace zerv {
 // One stock line of a process as the impact window lists it.
 struct StockLine
 {
-    QString resource;   // res_desc of the resource's row
-    QVariant partNo;    // res_partno
+    QString resource; // res_desc of the resource's row
+    QVariant partNo;  // res_partno
     qint64 good = 0;
     qint64 inRepair = 0;
     qint64 scrap = 0;
-    qint64 lineTotal = 0;  // good + in repair + scrap
-    double lineValue = 0;  // the line's value (ResourceCost::stockLineValue)
-    RecordValues row;      // the stock row as read
+    qint64 lineTotal = 0; // good + in repair + scrap
+    double lineValue = 0; // the line's value (ResourceCost::stockLineValue)
+    RecordValues row;     // the stock row as read
 };
 
 // A stock line as the impact window saves it.

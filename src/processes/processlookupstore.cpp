@@ -4,9 +4,9 @@
 #include "model/modelsession.h"
 #include "model/resourcecost.h"
 #include "platform/database.h"
-#include "platform/foundrow.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
+#include "platform/foundrow.h"
 #include "platform/texttools.h"
 
 #include <QLocale>
@@ -70,8 +70,8 @@ QStringList ProcessLookupStore::descriptionStatuses()
     if (tableEmpty(QStringLiteral("tblProcessStatus")))
         return {QStringLiteral("No Status!")};
     QStringList out;
-    for (const QVariantList &row :
-         db().rows(QStringLiteral("SELECT Status, recstate FROM tblProcessStatus ORDER BY Status COLLATE NOCASE, _rowid_"))) {
+    for (const QVariantList &row : db().rows(
+             QStringLiteral("SELECT Status, recstate FROM tblProcessStatus ORDER BY Status COLLATE NOCASE, _rowid_"))) {
         if (held(row.at(0)) && live(row.at(1)))
             out << row.at(0).toString();
     }
@@ -116,8 +116,9 @@ bool ProcessLookupStore::offersDeptObjective(const QString &department, const QS
                             .toBool();
     if (!onFile)
         return false;
-    return !db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM dept_objective WHERE dept_title = ? COLLATE NOCASE "
-                                       "AND objective_name = ? COLLATE NOCASE)"),
+    return !db().scalar(QStringLiteral(
+                            "SELECT EXISTS (SELECT 1 FROM dept_objective WHERE dept_title = ? COLLATE NOCASE "
+                            "AND objective_name = ? COLLATE NOCASE)"),
                         {dept, obj})
                 .toBool();
 }
@@ -146,8 +147,14 @@ std::optional<ProcessLinkNotes> ProcessLookupStore::readLink(const QString &sour
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
-    return ProcessLinkNotes{r.at(0).toLongLong(), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6),
-                     trimSpaces(r.at(7).toString()) == QLatin1String("D")};
+    return ProcessLinkNotes{r.at(0).toLongLong(),
+                            r.at(1),
+                            r.at(2),
+                            r.at(3),
+                            r.at(4),
+                            r.at(5),
+                            r.at(6),
+                            trimSpaces(r.at(7).toString()) == QLatin1String("D")};
 }
 
 QStringList ProcessLookupStore::linkStatuses()
@@ -166,17 +173,19 @@ QList<TransitLine> ProcessLookupStore::transitLines(const QString &source, const
 {
     QList<TransitLine> out;
     const QList<QVariantList> stock = db().rows(
-        QStringLiteral("SELECT res_desc, goodinventory, inrepairinventory, baddinventory FROM tblProcessInTransitInventory "
-                       "WHERE Source = ? COLLATE NOCASE AND Dest = ? COLLATE NOCASE ORDER BY _rowid_"),
+        QStringLiteral(
+            "SELECT res_desc, goodinventory, inrepairinventory, baddinventory FROM tblProcessInTransitInventory "
+            "WHERE Source = ? COLLATE NOCASE AND Dest = ? COLLATE NOCASE ORDER BY _rowid_"),
         {trimSpaces(source), trimSpaces(dest)});
     for (const QVariantList &row : stock) {
         if (!held(row.at(0)))
             continue;
-        const QList<QVariantList> resource = db().rows(
-            QStringLiteral("SELECT res_partno, valueeach, recstate FROM resources WHERE res_desc = ? COLLATE NOCASE "
-                           "ORDER BY ")
-                + kLiveFirst + QStringLiteral(" LIMIT 1"),
-            {trimSpaces(row.at(0).toString())});
+        const QList<QVariantList> resource
+            = db().rows(QStringLiteral(
+                            "SELECT res_partno, valueeach, recstate FROM resources WHERE res_desc = ? COLLATE NOCASE "
+                            "ORDER BY ")
+                            + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                        {trimSpaces(row.at(0).toString())});
         if (resource.isEmpty() || !live(resource.first().at(2)))
             continue; // a stock row of a missing or deleted resource stays in the table unseen
         TransitLine line;
@@ -246,9 +255,11 @@ namespace {
 // The stock in transit holds the same resources and quantities (its values follow the resources).
 bool sameStock(const QList<TransitLine> &now, const QList<TransitLine> &shown)
 {
-    return std::equal(now.begin(), now.end(), shown.begin(), shown.end(), [](const TransitLine &a, const TransitLine &b) {
-        return a.resource == b.resource && a.good == b.good && a.inRepair == b.inRepair && a.scrap == b.scrap;
-    });
+    return std::equal(now.begin(), now.end(), shown.begin(), shown.end(),
+                      [](const TransitLine &a, const TransitLine &b) {
+                          return a.resource == b.resource && a.good == b.good && a.inRepair == b.inRepair
+                                 && a.scrap == b.scrap;
+                      });
 }
 
 } // namespace
@@ -266,16 +277,15 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
     // Refused only where another change touched a field this save writes.
     if (save.shown) {
         const std::optional<ProcessLinkNotes> &was = save.shown->link;
-        const bool touched =
-            link.has_value() != was.has_value()
-            || (link
-                && (link->rowId != was->rowId || link->deleted != was->deleted
-                    || (save.notes.isValid() && link->notes != was->notes)
-                    || (save.status.isValid() && link->status != was->status)
-                    || (save.transitChanged
-                        && (link->days != was->days || link->hours != was->hours || link->minutes != was->minutes
-                            || link->total != was->total))))
-            || (!save.stock.isEmpty() && !sameStock(transitLines(from, to), save.shown->stock));
+        const bool touched = link.has_value() != was.has_value()
+                             || (link
+                                 && (link->rowId != was->rowId || link->deleted != was->deleted
+                                     || (save.notes.isValid() && link->notes != was->notes)
+                                     || (save.status.isValid() && link->status != was->status)
+                                     || (save.transitChanged
+                                         && (link->days != was->days || link->hours != was->hours
+                                             || link->minutes != was->minutes || link->total != was->total))))
+                             || (!save.stock.isEmpty() && !sameStock(transitLines(from, to), save.shown->stock));
         if (touched)
             throwChangedSinceShown();
     }
@@ -285,10 +295,11 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
     // An unchanged transit time keeps its stored fields; a changed one is worked out with the
     // model's working day.
     const auto part = [](const QVariant &v) { return std::llround(v.toDouble()); };
-    const bool sameTime = link && (!save.transitChanged || (part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
-                          && part(link->minutes) == save.transit.minutes));
-    const double total =
-        sameTime && held(link->total) ? link->total.toDouble() : Duration::toMinutes(save.transit);
+    const bool sameTime = link
+                          && (!save.transitChanged
+                              || (part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
+                                  && part(link->minutes) == save.transit.minutes));
+    const double total = sameTime && held(link->total) ? link->total.toDouble() : Duration::toMinutes(save.transit);
     const QVariant notes = save.notes.isValid() ? save.notes : (link ? link->notes : QVariant());
     const QVariant status = save.status.isValid() ? save.status : (link ? link->status : QVariant());
     const QVariantList values = {notes,
@@ -321,19 +332,21 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
                                      *wholeQuantity(e.good),
                                      *wholeQuantity(e.inRepair),
                                      *wholeQuantity(e.scrap)};
-        const QVariant row = d.scalar(
-            QStringLiteral("SELECT _rowid_ FROM tblProcessInTransitInventory WHERE Source = ? COLLATE NOCASE AND "
+        const QVariant row
+            = d.scalar(QStringLiteral(
+                           "SELECT _rowid_ FROM tblProcessInTransitInventory WHERE Source = ? COLLATE NOCASE AND "
                            "Dest = ? COLLATE NOCASE AND res_desc = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
-            {from, to, resource});
+                       {from, to, resource});
         if (held(row)) {
             d.exec(QStringLiteral("UPDATE tblProcessInTransitInventory SET parent_process = ?, process_name = ?, "
                                   "Source = ?, Dest = ?, res_desc = ?, goodinventory = ?, inrepairinventory = ?, "
                                   "baddinventory = ? WHERE _rowid_ = ?"),
                    fields + QVariantList{row});
         } else {
-            d.exec(QStringLiteral("INSERT INTO tblProcessInTransitInventory (parent_process, process_name, Source, Dest, "
-                                  "res_desc, goodinventory, inrepairinventory, baddinventory) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            d.exec(QStringLiteral(
+                       "INSERT INTO tblProcessInTransitInventory (parent_process, process_name, Source, Dest, "
+                       "res_desc, goodinventory, inrepairinventory, baddinventory) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                    fields);
         }
     }
@@ -344,11 +357,12 @@ bool ProcessLookupStore::deleteTransitLine(const QString &source, const QString 
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
-    const int removed = d.exec(
-        QStringLiteral("DELETE FROM tblProcessInTransitInventory WHERE _rowid_ = (SELECT _rowid_ FROM "
-                       "tblProcessInTransitInventory WHERE Source = ? COLLATE NOCASE AND Dest = ? COLLATE NOCASE AND "
-                       "res_desc = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1)"),
-        {trimSpaces(source), trimSpaces(dest), trimSpaces(resource)});
+    const int removed
+        = d.exec(QStringLiteral(
+                     "DELETE FROM tblProcessInTransitInventory WHERE _rowid_ = (SELECT _rowid_ FROM "
+                     "tblProcessInTransitInventory WHERE Source = ? COLLATE NOCASE AND Dest = ? COLLATE NOCASE AND "
+                     "res_desc = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1)"),
+                 {trimSpaces(source), trimSpaces(dest), trimSpaces(resource)});
     transaction.commit();
     return removed > 0;
 }
@@ -453,11 +467,12 @@ QStringList ProcessLookupStore::seriesProcesses(const QString &seriesName)
         return out;
     // "+" keeps the name index out: walking it visits every process in name order, while a scan
     // and a sort of the few it selects is several times quicker.
-    for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT process_name FROM process WHERE trim(series) = ? AND process_name IS NOT NULL AND "
-                            "trim(coalesce(recstate, '')) NOT IN ('', 'D') ORDER BY +process_name COLLATE NOCASE, "
-                            "_rowid_"),
-             {name}))
+    for (const QVariantList &row :
+         db().rows(QStringLiteral(
+                       "SELECT process_name FROM process WHERE trim(series) = ? AND process_name IS NOT NULL AND "
+                       "trim(coalesce(recstate, '')) NOT IN ('', 'D') ORDER BY +process_name COLLATE NOCASE, "
+                       "_rowid_"),
+                   {name}))
         out << row.at(0).toString();
     return out;
 }
@@ -530,11 +545,12 @@ QStringList ProcessLookupStore::statusProcesses(const QString &code)
     QStringList out;
     if (c.isEmpty())
         return out;
-    for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT process_name FROM process WHERE Status = ? COLLATE NOCASE AND trim(Status) = ? AND "
-                            "process_name IS NOT NULL AND trim(process_name) <> '.' AND recstate IS NOT NULL AND "
-                            "trim(recstate) <> 'D' ORDER BY _rowid_"),
-             {c, c}))
+    for (const QVariantList &row :
+         db().rows(QStringLiteral(
+                       "SELECT process_name FROM process WHERE Status = ? COLLATE NOCASE AND trim(Status) = ? AND "
+                       "process_name IS NOT NULL AND trim(process_name) <> '.' AND recstate IS NOT NULL AND "
+                       "trim(recstate) <> 'D' ORDER BY _rowid_"),
+                   {c, c}))
         out << trimSpaces(row.at(0).toString());
     return out;
 }
@@ -555,18 +571,20 @@ QStringList ProcessLookupStore::liveObjectives()
 QStringList ProcessLookupStore::supportedObjectives(const QString &process)
 {
     QStringList out;
-    const QList<QVariantList> links = db().rows(
-        QStringLiteral("SELECT objective_name FROM processobjective WHERE process_name = ? COLLATE NOCASE AND "
-                       "trim(process_name) = ? ORDER BY _rowid_"),
-        {trimSpaces(process), trimSpaces(process)});
+    const QList<QVariantList> links
+        = db().rows(QStringLiteral(
+                        "SELECT objective_name FROM processobjective WHERE process_name = ? COLLATE NOCASE AND "
+                        "trim(process_name) = ? ORDER BY _rowid_"),
+                    {trimSpaces(process), trimSpaces(process)});
     for (const QVariantList &link : links) {
         if (!held(link.at(0)))
             continue;
-        const QList<QVariantList> objective = db().rows(
-            QStringLiteral("SELECT objective_name, recstate FROM objectives WHERE objective_name = ? COLLATE NOCASE "
-                           "ORDER BY ")
-                + kLiveFirst + QStringLiteral(" LIMIT 1"),
-            {trimSpaces(link.at(0).toString())});
+        const QList<QVariantList> objective
+            = db().rows(QStringLiteral(
+                            "SELECT objective_name, recstate FROM objectives WHERE objective_name = ? COLLATE NOCASE "
+                            "ORDER BY ")
+                            + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                        {trimSpaces(link.at(0).toString())});
         if (!objective.isEmpty() && held(objective.first().at(0)) && live(objective.first().at(1)))
             out << objective.first().at(0).toString();
     }
@@ -574,16 +592,18 @@ QStringList ProcessLookupStore::supportedObjectives(const QString &process)
 }
 
 void ProcessLookupStore::saveSupportedObjectives(const QString &process, const std::optional<QString> &mainObjective,
-                                                 const QStringList &objectives, const std::optional<RecordValues> &shown)
+                                                 const QStringList &objectives,
+                                                 const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
     const QString name = trimSpaces(process);
-    const QList<QVariantList> rows = d.rows(
-        QStringLiteral("SELECT _rowid_, parent_process, recstate FROM process WHERE process_name = ? COLLATE NOCASE "
-                       "ORDER BY ")
-            + kLiveFirst + QStringLiteral(" LIMIT 1"),
-        {name});
+    const QList<QVariantList> rows
+        = d.rows(QStringLiteral(
+                     "SELECT _rowid_, parent_process, recstate FROM process WHERE process_name = ? COLLATE NOCASE "
+                     "ORDER BY ")
+                     + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                 {name});
     if (rows.isEmpty() || trimSpaces(rows.first().at(2).toString()) == QLatin1String("D"))
         throw DbError(name + QStringLiteral(" is no longer on file; nothing was saved."));
     const qint64 row = rows.first().at(0).toLongLong();
@@ -598,8 +618,9 @@ void ProcessLookupStore::saveSupportedObjectives(const QString &process, const s
         if (objective.isEmpty() || done.contains(objective.toLower()))
             continue;
         done.insert(objective.toLower());
-        const bool linked = d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM processobjective WHERE process_name = ? "
-                                                    "COLLATE NOCASE AND objective_name = ? COLLATE NOCASE)"),
+        const bool linked = d.scalar(QStringLiteral(
+                                         "SELECT EXISTS (SELECT 1 FROM processobjective WHERE process_name = ? "
+                                         "COLLATE NOCASE AND objective_name = ? COLLATE NOCASE)"),
                                      {name, objective})
                                 .toBool();
         if (!linked)
@@ -614,10 +635,11 @@ bool ProcessLookupStore::removeSupportedObjective(const QString &process, const 
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
-    const int removed = d.exec(
-        QStringLiteral("DELETE FROM processobjective WHERE _rowid_ = (SELECT _rowid_ FROM processobjective WHERE "
-                       "process_name = ? COLLATE NOCASE AND objective_name = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1)"),
-        {trimSpaces(process), trimSpaces(objective)});
+    const int removed
+        = d.exec(QStringLiteral(
+                     "DELETE FROM processobjective WHERE _rowid_ = (SELECT _rowid_ FROM processobjective WHERE "
+                     "process_name = ? COLLATE NOCASE AND objective_name = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1)"),
+                 {trimSpaces(process), trimSpaces(objective)});
     transaction.commit();
     return removed > 0;
 }
@@ -627,9 +649,9 @@ bool ProcessLookupStore::removeSupportedObjective(const QString &process, const 
 QList<SupplierRow> ProcessLookupStore::suppliers()
 {
     QList<SupplierRow> out;
-    for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT dept_title, Contact, telephone, e_mail FROM departments WHERE layer_desc = "
-                            "'Supplier' COLLATE NOCASE AND trim(layer_desc) = 'Supplier' ORDER BY _rowid_"))) {
+    for (const QVariantList &row :
+         db().rows(QStringLiteral("SELECT dept_title, Contact, telephone, e_mail FROM departments WHERE layer_desc = "
+                                  "'Supplier' COLLATE NOCASE AND trim(layer_desc) = 'Supplier' ORDER BY _rowid_"))) {
         SupplierRow s{shownOrDot(row.at(0)), shownOrDot(row.at(1)), shownOrDot(row.at(2)), shownOrDot(row.at(3))};
         if (s.title != QLatin1String("."))
             out << s;

@@ -22,12 +22,12 @@ namespace zerv {
 struct ProcessLinkNotes
 {
     qint64 rowId = 0;
-    QVariant notes;   // relnotes
-    QVariant status;  // leanstatus
-    QVariant days;    // durationdays
-    QVariant hours;   // durationhours
-    QVariant minutes; // durationminutes
-    QVariant total;   // durationtotalinminutes
+    QVariant notes;       // relnotes
+    QVariant status;      // leanstatus
+    QVariant days;        // durationdays
+    QVariant hours;       // durationhours
+    QVariant minutes;     // durationminutes
+    QVariant total;       // durationtotalinminutes
     bool deleted = false; // the only row of the link is marked "D"
     bool operator==(const ProcessLinkNotes &) const = default;
 };
@@ -35,8 +35,8 @@ struct ProcessLinkNotes
 // A stock line in transit on a link, as the grid shows it.
 struct TransitLine
 {
-    QString resource;  // res_desc of the stock row, as stored
-    QString partNo;    // "NA" when the resource holds none
+    QString resource; // res_desc of the stock row, as stored
+    QString partNo;   // "NA" when the resource holds none
     double good = 0;
     double inRepair = 0;
     double scrap = 0;
@@ -62,19 +62,19 @@ struct TransitEntry
 
 struct LinkSave
 {
-    QVariant notes;  // invalid: the stored notes stay (an untouched placeholder)
-    QVariant status; // likewise
-    DurationParts transit; // days, hours and minutes of the boxes
+    QVariant notes;             // invalid: the stored notes stay (an untouched placeholder)
+    QVariant status;            // likewise
+    DurationParts transit;      // days, hours and minutes of the boxes
     bool transitChanged = true; // false: the boxes show the stored time untouched
     QList<TransitEntry> stock;
-    QString parentProcess; // strParentProcess, written into the stock rows
+    QString parentProcess;          // strParentProcess, written into the stock rows
     std::optional<LinkShown> shown; // the link as the window showed it
 };
 
 struct SeriesEdit
 {
-    QString name;    // the name box as typed
-    QVariant notes;  // trimmed on save; invalid keeps it Null
+    QString name;   // the name box as typed
+    QVariant notes; // trimmed on save; invalid keeps it Null
     double rate = 0;
     QVariant period; // invalid: Null
 };
@@ -151,7 +151,8 @@ public:
     // Saves the series, recstate "E"; a changed name is carried into every process naming the old
     // one (trimmed), whatever its state; live processes are marked "E".
     // A row another user changed since it was shown (`shown`) is refused.
-    static void saveSeries(qint64 rowId, const SeriesEdit &edit, const std::optional<RecordValues> &shown = std::nullopt);
+    static void saveSeries(qint64 rowId, const SeriesEdit &edit,
+                           const std::optional<RecordValues> &shown = std::nullopt);
     // Deletes the series; every process naming it gets ".".
     static void deleteSeries(qint64 rowId);
     // The live processes (trimmed) operating at the series, in process-name order.

@@ -40,8 +40,9 @@ QDate midnightDay(const QVariant &stored)
 QList<TypeEntry> typeRows(const QString &table, const QString &titleColumn)
 {
     QList<TypeEntry> out;
-    const QString sql = QStringLiteral("SELECT _rowid_, \"%2\", type_desc FROM \"%1\" ORDER BY \"%2\" COLLATE NOCASE, _rowid_")
-                             .arg(table, titleColumn);
+    const QString sql = QStringLiteral(
+                            "SELECT _rowid_, \"%2\", type_desc FROM \"%1\" ORDER BY \"%2\" COLLATE NOCASE, _rowid_")
+                            .arg(table, titleColumn);
     for (const QVariantList &row : session().database().rows(sql))
         out.append({row.at(0).toLongLong(), row.at(1), row.at(2)});
     return out;
@@ -81,8 +82,10 @@ DefectEntry checkedDefect(const DefectEntry &entry, const std::optional<QString>
 
 QVariant typeTitle(const QString &table, const QString &titleColumn, qint64 rowId)
 {
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE _rowid_ = ?").arg(table, titleColumn), {rowId});
+    const QList<QVariantList> rows = session().database().rows(QStringLiteral(
+                                                                   "SELECT \"%2\" FROM \"%1\" WHERE _rowid_ = ?")
+                                                                   .arg(table, titleColumn),
+                                                               {rowId});
     if (rows.isEmpty())
         throw DbError(QStringLiteral("The type shown is no longer on file."));
     return rows.first().at(0);
@@ -136,7 +139,7 @@ QString storedProcessType(const QString &title)
 
 struct ProcessRef
 {
-    QString name;   // as stored
+    QString name;    // as stored
     QVariant parent; // parent_process as stored
     // A top process has "." or its own name as parent.
     bool isTop() const
@@ -152,7 +155,8 @@ std::optional<ProcessRef> findProcess(const QString &name)
     const std::optional<ProcessRecord> found = ProcessStore::readProcess(ProcessStore::findProcess(trimSpaces(name)));
     if (!found)
         return std::nullopt;
-    return ProcessRef{found->value(QStringLiteral("process_name")).toString(), found->value(QStringLiteral("parent_process"))};
+    return ProcessRef{found->value(QStringLiteral("process_name")).toString(),
+                      found->value(QStringLiteral("parent_process"))};
 }
 
 // The process's defect whose title reads as title does, the one spelt so first; 0 when none.
@@ -167,7 +171,7 @@ qint64 defectRow(const QString &process, const QString &title)
 
 void writeDefect(Database &db, qint64 rowId, const QString &process, const QVariant &parent, const DefectEntry &entry)
 {
-    const QVariantList values = {process, parent, trimSpaces(entry.title), trimSpaces(entry.notes),
+    const QVariantList values = {process,           parent,      trimSpaces(entry.title), trimSpaces(entry.notes),
                                  entry.anticipated, entry.actual};
     if (rowId > 0) {
         db.exec(QStringLiteral("UPDATE tblProcessDefectList SET process_name = ?, parent_process = ?, defecttitle = ?, "
@@ -208,8 +212,9 @@ void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QStr
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const QList<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT process_name, recstate FROM process WHERE _rowid_ = ?"), {rowId});
+    const QList<QVariantList> rows = db.rows(QStringLiteral(
+                                                 "SELECT process_name, recstate FROM process WHERE _rowid_ = ?"),
+                                             {rowId});
     if (rows.isEmpty() || trimSpaces(rows.first().at(1).toString()) == QLatin1String("D"))
         throw DbError(QStringLiteral("The process is no longer on file."));
     refuseRowChangedSinceShown(QStringLiteral("process"), rowId, shown);
@@ -354,9 +359,10 @@ QList<ChildDefectRow> ProcessMeasureStore::childDefects(const QString &process)
 {
     QList<ChildDefectRow> out;
     const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT defecttitle, anticipateddefectscore, defectscore, process_name FROM tblProcessDefectList "
-                       "WHERE trim(parent_process) = ? AND coalesce(parent_process, '') <> coalesce(process_name, '') "
-                       "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
+        QStringLiteral(
+            "SELECT defecttitle, anticipateddefectscore, defectscore, process_name FROM tblProcessDefectList "
+            "WHERE trim(parent_process) = ? AND coalesce(parent_process, '') <> coalesce(process_name, '') "
+            "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
         {trimSpaces(process)});
     for (const QVariantList &row : rows)
         out.append({row.at(0).isNull() ? QStringLiteral("NA") : row.at(0).toString(), row.at(1), row.at(2),
@@ -368,10 +374,10 @@ bool ProcessMeasureStore::saveDefectMeasures(const QString &process, const Defec
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const qint64 row = db.scalar(
-        QStringLiteral("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
-                       "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
-        {trimSpaces(process)}).toLongLong();
+    const qint64 row = db.scalar(QStringLiteral("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
+                                                "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
+                                 {trimSpaces(process)})
+                           .toLongLong();
     if (row <= 0) {
         if (save.shown)
             throwChangedSinceShown();
@@ -382,7 +388,8 @@ bool ProcessMeasureStore::saveDefectMeasures(const QString &process, const Defec
                            "recstate = 'E' WHERE _rowid_ = ?"),
             {save.defectsPerMillion, save.defectRate, save.yield ? QVariant(*save.yield) : QVariant(), row});
     if (save.achieved)
-        db.exec(QStringLiteral("UPDATE process SET achievedProductionRate = ? WHERE _rowid_ = ?"), {*save.achieved, row});
+        db.exec(QStringLiteral("UPDATE process SET achievedProductionRate = ? WHERE _rowid_ = ?"),
+                {*save.achieved, row});
     if (save.planned)
         db.exec(QStringLiteral("UPDATE process SET productexitrate = ? WHERE _rowid_ = ?"), {*save.planned, row});
     if (save.period)
@@ -395,15 +402,16 @@ bool ProcessMeasureStore::saveDefectMeasures(const QString &process, const Defec
 void ProcessMeasureStore::appendProcessFact(const QString &path, const ProcessFact &fact)
 {
     Database facts(path, Database::OpenMode::ReadWrite);
-    const int written = facts.exec(
-        QStringLiteral("INSERT INTO tblProcessFacts (process_name, parent_process, exitrate, defectspermillion, "
-                       "achievedProductionRate, defectrate, cyclicefficiency, sigmarate, processyield, "
-                       "defectopprtunitycount, defectsperopportuniy, defectsperunit, usedcapacity, datestamp) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {fact.process, fact.parent, fact.exitRate, fact.defectsPerMillion, fact.achieved, fact.defectRate,
-         fact.runningPercent, fact.sigma ? QVariant(*fact.sigma) : QVariant(),
-         fact.yield ? QVariant(*fact.yield) : QVariant(), fact.defectCount, fact.defectsPerOpportunity,
-         fact.defectsPerUnit, fact.runningPercent, QDateTime(QDate::currentDate(), QTime(0, 0))});
+    const int written
+        = facts.exec(QStringLiteral(
+                         "INSERT INTO tblProcessFacts (process_name, parent_process, exitrate, defectspermillion, "
+                         "achievedProductionRate, defectrate, cyclicefficiency, sigmarate, processyield, "
+                         "defectopprtunitycount, defectsperopportuniy, defectsperunit, usedcapacity, datestamp) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {fact.process, fact.parent, fact.exitRate, fact.defectsPerMillion, fact.achieved, fact.defectRate,
+                      fact.runningPercent, fact.sigma ? QVariant(*fact.sigma) : QVariant(),
+                      fact.yield ? QVariant(*fact.yield) : QVariant(), fact.defectCount, fact.defectsPerOpportunity,
+                      fact.defectsPerUnit, fact.runningPercent, QDateTime(QDate::currentDate(), QTime(0, 0))});
     if (written != 1)
         throw DbError(QStringLiteral("The facts row was not written."));
 }
@@ -413,17 +421,18 @@ QStringList ProcessMeasureStore::childProcesses(const QString &process)
     QStringList out;
     const QString sent = trimSpaces(process);
     Database &db = session().database();
-    const QList<QVariantList> found = db.rows(
-        QStringLiteral("SELECT recstate FROM process WHERE process_name = ? COLLATE NOCASE ORDER BY ")
-            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
-        {sent});
+    const QList<QVariantList> found
+        = db.rows(QStringLiteral("SELECT recstate FROM process WHERE process_name = ? COLLATE NOCASE ORDER BY ")
+                      + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
+                  {sent});
     if (found.isEmpty() || trimSpaces(found.first().at(0).toString()) == QLatin1String("D"))
         return out;
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT process_name FROM process WHERE trim(parent_process) = ? AND process_name IS NOT NULL "
-                       "AND trim(process_name) <> '?' AND process_name <> ? "
-                       "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_"),
-        {sent, sent});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT process_name FROM process WHERE trim(parent_process) = ? AND process_name IS NOT NULL "
+                      "AND trim(process_name) <> '?' AND process_name <> ? "
+                      "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_"),
+                  {sent, sent});
     for (const QVariantList &row : rows)
         out.append(row.at(0).toString());
     return out;
@@ -450,10 +459,11 @@ QList<ReviewListRow> ProcessMeasureStore::reviewList(const QDate &day)
     QList<ReviewListRow> out;
     if (!day.isValid())
         throw DbError(QStringLiteral("The day is not a date."));
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT process_name, parent_process, StartDate, auditdate FROM process "
-                       "WHERE auditdate >= ? AND auditdate < ? ORDER BY _rowid_"),
-        {dayText(day), dayText(day.addDays(1))});
+    const QList<QVariantList> rows
+        = session().database().rows(QStringLiteral(
+                                        "SELECT process_name, parent_process, StartDate, auditdate FROM process "
+                                        "WHERE auditdate >= ? AND auditdate < ? ORDER BY _rowid_"),
+                                    {dayText(day), dayText(day.addDays(1))});
     for (const QVariantList &row : rows) {
         if (midnightDay(row.at(3)) != day || row.at(0).isNull())
             continue;

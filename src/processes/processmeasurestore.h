@@ -16,9 +16,9 @@ namespace zerv {
 // One process due for review on a day, as the review list shows it.
 struct ReviewListRow
 {
-    QString process;    // trimmed
-    QString parent;     // trimmed; "N/A" when none is stored
-    QDateTime start;    // 1 January 1980 when none is stored
+    QString process; // trimmed
+    QString parent;  // trimmed; "N/A" when none is stored
+    QDateTime start; // 1 January 1980 when none is stored
 };
 
 // One defect opportunity of a process as the defect entry windows show and write it.
@@ -45,10 +45,10 @@ struct DefectMeasuresSave
 {
     double defectsPerMillion = 0;
     double defectRate = 0;
-    std::optional<double> yield; // none without achieved output
-    std::optional<QString> period; // none: the stored period stays
-    std::optional<double> achieved;  // achievedProductionRate; none: the stored rate stays
-    std::optional<double> planned;   // productexitrate; none: the stored rate stays
+    std::optional<double> yield;       // none without achieved output
+    std::optional<QString> period;     // none: the stored period stays
+    std::optional<double> achieved;    // achievedProductionRate; none: the stored rate stays
+    std::optional<double> planned;     // productexitrate; none: the stored rate stays
     std::optional<RecordValues> shown; // the process row as the window showed it
 };
 

@@ -11,9 +11,9 @@
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-#include "processes/frmprocess.h"
 #include "processes/frmchildprocess.h"
 #include "processes/frmdefectentry.h"
+#include "processes/frmprocess.h"
 #include "processes/frmprocessaudit.h"
 #include "processes/frmprocessdef.h"
 #include "processes/frmprocessdefectlist.h"
@@ -33,8 +33,8 @@ namespace {
 using R = WindowRegistry;
 using Kind = WindowRegistry::MenuKind;
 
-const QString kLoadFault =
-    "There was an error loading Process data!  If fault persists please contact " + Support::bracketed() + "!";
+const QString kLoadFault = "There was an error loading Process data!  If fault persists please contact "
+                           + Support::bracketed() + "!";
 
 RecordHandle &processes()
 {
@@ -62,25 +62,23 @@ bool decomposed()
 // A process window for the current row. copyName: strSelectedProcess takes the row's name first;
 // arguments are built from the name handed on.
 void processWindow(const QString &item, const QString &form, bool copyName,
-                   const std::function<QStringList(const QString &)> &arguments, const QString &fault,
-                   MessageIcon icon)
+                   const std::function<QStringList(const QString &)> &arguments, const QString &fault, MessageIcon icon)
 {
-    R::setMenuCommand(
-        item, Kind::Window,
-        [=] {
-            try {
-                if (!onLiveProcess())
-                    return;
-                QString name = rowName();
-                if (copyName)
-                    selection().strSelectedProcess = name;
-                openDetailWindow(form, arguments(name));
-                setDefaultMousePointer();
-            } catch (const std::exception &) {
-                tellUser("Travonel", fault, icon);
-            }
-        },
-        {form});
+    R::setMenuCommand(item, Kind::Window,
+                      [=] {
+                          try {
+                              if (!onLiveProcess())
+                                  return;
+                              QString name = rowName();
+                              if (copyName)
+                                  selection().strSelectedProcess = name;
+                              openDetailWindow(form, arguments(name));
+                              setDefaultMousePointer();
+                          } catch (const std::exception &) {
+                              tellUser("Travonel", fault, icon);
+                          }
+                      },
+                      {form});
 }
 
 QStringList withRecords(const QString &name)
@@ -124,8 +122,7 @@ void childProcesses()
         setDefaultMousePointer();
     } catch (const std::exception &) {
         tellUser("Travonel",
-                 "There was an error collating data for " + trimSpaces(name)
-                     + "! Please call " + Support::onPhone(),
+                 "There was an error collating data for " + trimSpaces(name) + "! Please call " + Support::onPhone(),
                  MessageIcon::Warning);
     }
 }
@@ -236,29 +233,27 @@ void RegisterProcessCommands()
     R::setMenuWindow("mnuProcessTypes", "frmProcessDesc");
 
     // Processes menu
-    R::setMenuCommand(
-        "mnuProcessPad", Kind::Window,
-        [] {
-            try {
-                if (QWidget *pad = R::newWindow("frmProcessModel"))
-                    R::showWindow(pad);
-            } catch (const std::exception &) {
-            }
-            setDefaultMousePointer();
-        },
-        {"frmProcessModel"});
+    R::setMenuCommand("mnuProcessPad", Kind::Window,
+                      [] {
+                          try {
+                              if (QWidget *pad = R::newWindow("frmProcessModel"))
+                                  R::showWindow(pad);
+                          } catch (const std::exception &) {
+                          }
+                          setDefaultMousePointer();
+                      },
+                      {"frmProcessModel"});
     R::setMenuWindow("mnuProcessDesc", "frmProcess");
     R::setMenuWindow("mnuProcessReviewForecast", "frmProcessReview");
     R::setMenuCommand("mnuWorkBreakDown", Kind::Module, [] {
         tryRunModule(ModuleId::ActivityCosting, {{"DataPath", RefreshDataPath()}}, "ShowWorkBreakdown");
     });
-    R::setMenuCommand(
-        "mnuProcessSeries", Kind::Window,
-        [] {
-            if (QWidget *window = R::newWindow("frmProcessReportingFrequecy"))
-                R::showWindow(window);
-        },
-        {"frmProcessReportingFrequecy"});
+    R::setMenuCommand("mnuProcessSeries", Kind::Window,
+                      [] {
+                          if (QWidget *window = R::newWindow("frmProcessReportingFrequecy"))
+                              R::showWindow(window);
+                      },
+                      {"frmProcessReportingFrequecy"});
 
     // Reports menu
     R::setMenuWindow("mnuPreferredSupplier", "frmSupplierList");
@@ -275,8 +270,8 @@ void RegisterProcessCommands()
     processWindow("mnuProcessObjective", "frmProcessObjective", true, alone, kLoadFault, MessageIcon::Warning);
     R::setMenuCommand("mnuProcessAudit", Kind::Window, processAudit, {"frmProcessAudit"});
     processWindow("mnuKeyDates", "frmProcessKeyDates", true, withRecords,
-                  "There was an error aloding Process data!  If fault persists please contact "
-                      + Support::bracketed() + "!",
+                  "There was an error aloding Process data!  If fault persists please contact " + Support::bracketed()
+                      + "!",
                   MessageIcon::Critical);
     R::setMenuCommand("mnuChildProcess", Kind::Window, childProcesses, {"frmChildProcess"});
     R::setMenuCommand("mnuProcessABC", Kind::Module, [] {
@@ -302,12 +297,18 @@ void RegisterProcessCommands()
     // Process link pop-up
     R::setMenuCommand("mnuProcessLinkNotes", Kind::Window, linkNotes, {"frmProcessRelShow"});
     const QList<QPair<const char *, const char *>> strands = {
-        {"mnuPreFerredLink", "Pref"},          {"mnuProcessLinkRedStrand", "Red"},
-        {"mnuProcessLinkYellowStrand", "Yellow"}, {"mnuProcessLinkGreenStrand", "Green"},
-        {"mnuProcessLinkPurple2", "purple"},   {"mnuProcessLinkBlueStrand", "Blue"},
-        {"mnuProcessLinkPurple", "purple"},    {"mnuProcessLinkStandard", "standard"},
-        {"mnuprocessdoublearrow", "doubleline"}, {"mnuProcessDoubleRed", "doublere"},
-        {"mnuProcessDoubleYellow", "doubleye"}, {"mnuProcessDoubleGreen", "doublegr"},
+        {"mnuPreFerredLink", "Pref"},
+        {"mnuProcessLinkRedStrand", "Red"},
+        {"mnuProcessLinkYellowStrand", "Yellow"},
+        {"mnuProcessLinkGreenStrand", "Green"},
+        {"mnuProcessLinkPurple2", "purple"},
+        {"mnuProcessLinkBlueStrand", "Blue"},
+        {"mnuProcessLinkPurple", "purple"},
+        {"mnuProcessLinkStandard", "standard"},
+        {"mnuprocessdoublearrow", "doubleline"},
+        {"mnuProcessDoubleRed", "doublere"},
+        {"mnuProcessDoubleYellow", "doubleye"},
+        {"mnuProcessDoubleGreen", "doublegr"},
         {"mnuProcessDoubleBlue", "doublebl"},
     };
     for (const auto &[item, word] : strands) {

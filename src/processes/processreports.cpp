@@ -22,20 +22,24 @@ Database &db()
 
 using Field = std::pair<const char *, const char *>; // column, label
 
-const QList<Field> kEntry = {{"catalogueid", "Catalogue ID"},   {"dept_title", "Carried Out By"},
-                             {"Notes", "Description"},          {"objective_name", "Supported Objective"},
-                             {"Status", "Status"},              {"StartDate", "Start Date"},
+const QList<Field> kEntry = {{"catalogueid", "Catalogue ID"},
+                             {"dept_title", "Carried Out By"},
+                             {"Notes", "Description"},
+                             {"objective_name", "Supported Objective"},
+                             {"Status", "Status"},
+                             {"StartDate", "Start Date"},
                              {"enddate", "End Date"}};
-const QList<Field> kComplex = kEntry + QList<Field>{{"parent_process", "Parent Process"},
-                                                    {"process_type", "Process Type"},
-                                                    {"drivers", "Drivers"},
-                                                    {"inputs", "Inputs"},
-                                                    {"outputs", "Outputs"},
-                                                    {"series", "Operating Frequency"},
-                                                    {"cyclecost", "Cycle Cost"},
-                                                    {"printorder", "Print Order"},
-                                                    {"webmappath", "On Line Process Map URL"},
-                                                    {"webcontextpath", "Context Map URL"}};
+const QList<Field> kComplex = kEntry
+                              + QList<Field>{{"parent_process", "Parent Process"},
+                                             {"process_type", "Process Type"},
+                                             {"drivers", "Drivers"},
+                                             {"inputs", "Inputs"},
+                                             {"outputs", "Outputs"},
+                                             {"series", "Operating Frequency"},
+                                             {"cyclecost", "Cycle Cost"},
+                                             {"printorder", "Print Order"},
+                                             {"webmappath", "On Line Process Map URL"},
+                                             {"webcontextpath", "Context Map URL"}};
 
 QString fieldsSection(const QString &name, const QList<Field> &fields)
 {
@@ -59,11 +63,11 @@ QString fieldsSection(const QString &name, const QList<Field> &fields)
 QString linkSection(const QString &name, const QString &table, const QStringList &columns)
 {
     QStringList lines;
-    const QList<QVariantList> rows = db().rows(
-        QStringLiteral("SELECT %1 FROM \"%2\" WHERE process_name = ? COLLATE NOCASE "
-                       "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
-            .arg(columns.join(QStringLiteral(", ")), table),
-        {name});
+    const QList<QVariantList> rows = db().rows(QStringLiteral(
+                                                   "SELECT %1 FROM \"%2\" WHERE process_name = ? COLLATE NOCASE "
+                                                   "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
+                                                   .arg(columns.join(QStringLiteral(", ")), table),
+                                               {name});
     for (const QVariantList &row : rows) {
         QStringList parts;
         for (const QVariant &v : row) {
@@ -84,9 +88,13 @@ const QList<std::pair<QString, Body>> &sections()
         {QStringLiteral("Process Catalogue Entry"), [](const QString &n) { return fieldsSection(n, kEntry); }},
         {QStringLiteral("Complex Process Catalogue Entry"), [](const QString &n) { return fieldsSection(n, kComplex); }},
         {QStringLiteral("Process Resource Report"),
-         [](const QString &n) { return linkSection(n, QStringLiteral("process_resource"), {"res_desc", "dept_title"}); }},
+         [](const QString &n) {
+             return linkSection(n, QStringLiteral("process_resource"), {"res_desc", "dept_title"});
+         }},
         {QStringLiteral("Process Data Collection Report"),
-         [](const QString &n) { return linkSection(n, QStringLiteral("process_kpi"), {"Name", "measurementnotes"}); }},
+         [](const QString &n) {
+             return linkSection(n, QStringLiteral("process_kpi"), {"Name", "measurementnotes"});
+         }},
         {QStringLiteral("Process Customer Report"),
          [](const QString &n) {
              return linkSection(n, QStringLiteral("process_customer"), {"customer", "service_delivered"});
@@ -113,9 +121,9 @@ QStringList processesOf(const CatalogueRequest &request)
         return onFile ? QStringList{name} : QStringList{};
     }
     QStringList out;
-    for (const QVariantList &row : db().rows(QStringLiteral(
-             "SELECT process_name FROM process WHERE trim(coalesce(recstate, '')) NOT IN ('', 'D') AND "
-             "process_name IS NOT NULL ORDER BY process_name COLLATE NOCASE, _rowid_")))
+    for (const QVariantList &row : db().rows(
+             QStringLiteral("SELECT process_name FROM process WHERE trim(coalesce(recstate, '')) NOT IN ('', 'D') AND "
+                            "process_name IS NOT NULL ORDER BY process_name COLLATE NOCASE, _rowid_")))
         out << trimSpaces(row.at(0).toString());
     return out;
 }
@@ -149,11 +157,12 @@ QString relationship(const CatalogueRequest &request)
         out += reportHeading(QStringLiteral("  Stock in Transit:")) + catalogueList(stock);
         return out;
     }
-    const QList<QVariantList> comms = db().rows(
-        QStringLiteral("SELECT Notes FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND dest_entity = ? "
-                       "COLLATE NOCASE ORDER BY ")
-            + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
-        {source, dest});
+    const QList<QVariantList> comms
+        = db().rows(QStringLiteral(
+                        "SELECT Notes FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND dest_entity = ? "
+                        "COLLATE NOCASE ORDER BY ")
+                        + foundrow::liveFirst() + QStringLiteral(" LIMIT 1"),
+                    {source, dest});
     if (!comms.isEmpty())
         out = reportHeading(source + QStringLiteral(" to ") + dest)
               + reportLine(QStringLiteral("Notes"), reportText(comms.first().at(0)));

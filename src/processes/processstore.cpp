@@ -61,12 +61,11 @@ QList<FieldBindingDef> buildColumns()
         {"usewipinrequirements", R::YesNo},
         {"useintransitinrequirements", R::YesNo},
     };
-    for (const char *text : {"Location", "Notes", "cost_of_doing", "cost_of_not_doing", "drivers", "Controls",
-                             "inputs", "outputs"})
+    for (const char *text :
+         {"Location", "Notes", "cost_of_doing", "cost_of_not_doing", "drivers", "Controls", "inputs", "outputs"})
         c.append({text, R::AsIs, 0, kQuestion});
     return c;
 }
-
 
 // A list row: its state holds a value and it is not "D".
 bool listed(const QVariant &recstate)
@@ -104,8 +103,13 @@ bool sameValue(const QVariant &a, const QVariant &b)
         return a.toDate() == b.toDate(); // dates are kept without their time of day
     const auto isNumberKind = [](const QVariant &v) {
         switch (v.typeId()) {
-        case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-        case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
             return true;
         default:
             return false;
@@ -122,17 +126,16 @@ void goToProcess(RecordHandle &rs, qint64 rowId)
     goToRowForChange(rs, QStringLiteral("process_name"), rowId, QStringLiteral("process"));
 }
 
-
 // The row of the first record whose key field matches as a seek finds it (letter case ignored),
 // a live one first; 0 when none.
 qint64 seekRow(const QString &table, const QString &field, const QString &key, bool trimmed)
 {
     const QString f = '"' + field + '"';
     const bool hasState = db().columns(table).contains(QStringLiteral("recstate"));
-    const QList<QVariantList> rows = db().rows(
-        "SELECT _rowid_, " + QString(hasState ? "recstate" : "NULL") + " FROM \"" + table + "\" WHERE "
-            + (trimmed ? "trim(" + f + ")" : f) + " = ? COLLATE NOCASE ORDER BY " + f + " COLLATE NOCASE, _rowid_",
-        {trimmed ? trimSpaces(key) : key});
+    const QList<QVariantList> rows = db().rows("SELECT _rowid_, " + QString(hasState ? "recstate" : "NULL") + " FROM \""
+                                                   + table + "\" WHERE " + (trimmed ? "trim(" + f + ")" : f)
+                                                   + " = ? COLLATE NOCASE ORDER BY " + f + " COLLATE NOCASE, _rowid_",
+                                               {trimmed ? trimSpaces(key) : key});
     for (const QVariantList &row : rows) {
         if (!isDeletedMark(row.at(1)))
             return row.at(0).toLongLong();
@@ -150,9 +153,8 @@ QStringList listOf(const QString &table, const QString &field, const QString &pl
         return {placeholder};
     const QString f = '"' + field + '"';
     QStringList items;
-    for (const QVariantList &row :
-         db().rows("SELECT " + f + ", " + QString(stateTest ? "recstate" : "NULL") + " FROM \"" + table + "\" ORDER BY "
-                   + f + " COLLATE NOCASE, _rowid_")) {
+    for (const QVariantList &row : db().rows("SELECT " + f + ", " + QString(stateTest ? "recstate" : "NULL")
+                                             + " FROM \"" + table + "\" ORDER BY " + f + " COLLATE NOCASE, _rowid_")) {
         const QVariant value = row.at(0);
         if (!value.isValid() || value.isNull())
             continue;
@@ -170,8 +172,9 @@ QList<ProcessRecord> readProcesses(const QString &where, const QVariantList &par
     QList<ProcessRecord> result;
     if (!session().isOpen())
         return result;
-    const QList<QVariantList> ids = db().rows(
-        "SELECT _rowid_ FROM process" + where + " ORDER BY process_name COLLATE NOCASE, _rowid_", params);
+    const QList<QVariantList> ids = db().rows("SELECT _rowid_ FROM process" + where
+                                                  + " ORDER BY process_name COLLATE NOCASE, _rowid_",
+                                              params);
     RecordHandle &rs = session().rsProcess;
     const qint64 back = rs.hasCurrentRow() ? rs.rowId() : 0;
     for (const QVariantList &id : ids) {
@@ -193,10 +196,11 @@ std::optional<QVariantList> resourceRow(const QString &description)
     const qint64 row = seekRow(QStringLiteral("resources"), QStringLiteral("res_desc"), description, false);
     if (row == 0)
         return std::nullopt;
-    const QList<QVariantList> rows = db().rows(
-        QStringLiteral("SELECT res_desc, res_partno, valueeach, israwmaterial, isfixedasset, recstate FROM resources "
-                       "WHERE _rowid_ = ?"),
-        {row});
+    const QList<QVariantList> rows
+        = db().rows(QStringLiteral(
+                        "SELECT res_desc, res_partno, valueeach, israwmaterial, isfixedasset, recstate FROM resources "
+                        "WHERE _rowid_ = ?"),
+                    {row});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -215,20 +219,20 @@ void durationTexts(const QVariant &minutes, QString &days, QString &hours, QStri
 }
 
 const SigmaRow kSeed[] = {
-    {933200, 0},     {915450, 0.125}, {894400, 0.25},  {869700, 0.375}, {841300, 0.5},    {809200, 0.625},
-    {773400, 0.75},  {734050, 0.875}, {691500, 1},     {645650, 1.125}, {598700, 1.25},   {549750, 1.375},
-    {500000, 1.5},   {450250, 1.625}, {401300, 1.75},  {354350, 1.875}, {300500, 2},      {265959, 2.125},
-    {226600, 2.25},  {190800, 2.375}, {158700, 2.5},   {130300, 2.625}, {105600, 2.75},   {84550, 2.875},
-    {66800, 3},      {52100, 3.125},  {40100, 3.25},   {30400, 3.375},  {22700, 3.5},     {16800, 3.625},
-    {12200, 3.75},   {8800, 3.875},   {6200, 4},       {4350, 4.125},   {3000, 4.25},     {2050, 4.375},
-    {1300, 4.5},     {900, 4.625},    {600, 4.75},     {400, 4.875},    {230, 5},         {180, 5.125},
-    {130, 5.25},     {80, 5.375},     {30, 5.5},       {23.5, 5.625},   {16.7, 5.75},     {10.05, 5.875},
+    {933200, 0},    {915450, 0.125}, {894400, 0.25}, {869700, 0.375}, {841300, 0.5},  {809200, 0.625},
+    {773400, 0.75}, {734050, 0.875}, {691500, 1},    {645650, 1.125}, {598700, 1.25}, {549750, 1.375},
+    {500000, 1.5},  {450250, 1.625}, {401300, 1.75}, {354350, 1.875}, {300500, 2},    {265959, 2.125},
+    {226600, 2.25}, {190800, 2.375}, {158700, 2.5},  {130300, 2.625}, {105600, 2.75}, {84550, 2.875},
+    {66800, 3},     {52100, 3.125},  {40100, 3.25},  {30400, 3.375},  {22700, 3.5},   {16800, 3.625},
+    {12200, 3.75},  {8800, 3.875},   {6200, 4},      {4350, 4.125},   {3000, 4.25},   {2050, 4.375},
+    {1300, 4.5},    {900, 4.625},    {600, 4.75},    {400, 4.875},    {230, 5},       {180, 5.125},
+    {130, 5.25},    {80, 5.375},     {30, 5.5},      {23.5, 5.625},   {16.7, 5.75},   {10.05, 5.875},
     {3.4, 6},
 };
 const double kSeedYield[] = {
-    6.68,   8.455,  10.56,  13.03,  15.87,  19.08,  22.66,  26.595, 30.05,  35.85,    40.13,    45.025, 50,
-    54.975, 59.87,  64.565, 69.15,  73.405, 77.34,  80.92,  84.13,  86.97,  89.44,    91.545,   93.32,  94.79,
-    95.99,  96.96,  97.73,  98.32,  98.78,  99.12,  99.38,  99.565, 99.7,   99.795,   99.87,    99.91,  99.94,
+    6.68,   8.455,  10.56,  13.03,  15.87,  19.08,  22.66,    26.595,   30.05,  35.85,    40.13,  45.025, 50,
+    54.975, 59.87,  64.565, 69.15,  73.405, 77.34,  80.92,    84.13,    86.97,  89.44,    91.545, 93.32,  94.79,
+    95.99,  96.96,  97.73,  98.32,  98.78,  99.12,  99.38,    99.565,   99.7,   99.795,   99.87,  99.91,  99.94,
     99.96,  99.977, 99.982, 99.987, 99.992, 99.997, 99.99767, 99.99833, 99.999, 99.99966,
 };
 static_assert(std::size(kSeed) == 49 && std::size(kSeedYield) == 49);
@@ -291,16 +295,23 @@ qint64 ProcessStore::addProcess(const ProcessEdit &edit, const QString &form)
 {
     RecordHandle &rs = session().rsProcess;
     // Two audit rows: the insert's and the window's own.
-    const NewRecord record{rs, QStringLiteral("process_name"), QStringLiteral("process_name"), storedName(edit.name),
-                           form, kProcess, 2};
+    const NewRecord record{rs,
+                           QStringLiteral("process_name"),
+                           QStringLiteral("process_name"),
+                           storedName(edit.name),
+                           form,
+                           kProcess,
+                           2};
     // One record per name: a namesake marked deleted keeps it until it is restored or purged.
     const auto refuse = refuseWhen([&] { return nameRefusal(0, edit.name); });
-    return addRecord(record, refuse, [&] {
-               for (const auto &[field, box] : edit.values)
-                   rs.setValue(field, storedValue(column(field), box));
-               rs.setValue("originaltime", edit.budget ? Duration::toMinutes(*edit.budget) : 0.0);
-               rs.setValue("originalbalance", edit.balance ? Duration::toMinutes(*edit.balance) : 0.0);
-           }).rowId;
+    return addRecord(record, refuse,
+                     [&] {
+                         for (const auto &[field, box] : edit.values)
+                             rs.setValue(field, storedValue(column(field), box));
+                         rs.setValue("originaltime", edit.budget ? Duration::toMinutes(*edit.budget) : 0.0);
+                         rs.setValue("originalbalance", edit.balance ? Duration::toMinutes(*edit.balance) : 0.0);
+                     })
+        .rowId;
 }
 
 void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QString &form)
@@ -364,9 +375,10 @@ void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QStr
             if (objectives.goToRow(objective) && !isDeletedMark(objectives.value("recstate"))
                 && trimSpaces(objectives.text("objective_name")) == name) {
                 goToProcess(rs, rowId);
-                const QList<QPair<const char *, const char *>> dates = {
-                    {"plannedstart", "StartDate"}, {"PlannedEnd", "enddate"},
-                    {"ActualStart", "actualstartdate"}, {"ActualEnd", "actualenddate"}};
+                const QList<QPair<const char *, const char *>> dates = {{"plannedstart", "StartDate"},
+                                                                        {"PlannedEnd", "enddate"},
+                                                                        {"ActualStart", "actualstartdate"},
+                                                                        {"ActualEnd", "actualenddate"}};
                 QList<QPair<QString, QVariant>> moved;
                 for (const auto &[to, from] : dates) {
                     const QVariant value = rs.value(from);
@@ -472,9 +484,9 @@ double ProcessStore::GetProcessOriginalTime(const QString &name)
     qint64 row = seekRow(QStringLiteral("process"), QStringLiteral("process_name"), name, false);
     if (row == 0)
         return 0;
-    QList<QVariantList> rows =
-        db().rows(QStringLiteral("SELECT process_name, parent_process, originaltime FROM process WHERE _rowid_ = ?"),
-                  {row});
+    QList<QVariantList> rows
+        = db().rows(QStringLiteral("SELECT process_name, parent_process, originaltime FROM process WHERE _rowid_ = ?"),
+                    {row});
     if (rows.isEmpty())
         return 0;
     const QVariant own = rows.first().at(0);
@@ -483,7 +495,8 @@ double ProcessStore::GetProcessOriginalTime(const QString &name)
         row = seekRow(QStringLiteral("process"), QStringLiteral("process_name"), trimSpaces(parent.toString()), false);
         if (row == 0)
             return 0;
-        rows = db().rows(QStringLiteral("SELECT process_name, parent_process, originaltime FROM process WHERE _rowid_ = ?"),
+        rows = db().rows(QStringLiteral(
+                             "SELECT process_name, parent_process, originaltime FROM process WHERE _rowid_ = ?"),
                          {row});
         if (rows.isEmpty())
             return 0;
@@ -502,10 +515,10 @@ QList<DefectRow> ProcessStore::defects(const QString &name)
     QList<DefectRow> result;
     if (!session().isOpen())
         return result;
-    for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT defecttitle, anticipateddefectscore, defectscore FROM tblProcessDefectList "
-                            "WHERE trim(process_name) = ? ORDER BY process_name COLLATE NOCASE, _rowid_"),
-             {trimSpaces(name)})) {
+    for (const QVariantList &row :
+         db().rows(QStringLiteral("SELECT defecttitle, anticipateddefectscore, defectscore FROM tblProcessDefectList "
+                                  "WHERE trim(process_name) = ? ORDER BY process_name COLLATE NOCASE, _rowid_"),
+                   {trimSpaces(name)})) {
         const QVariant title = row.at(0);
         result.append({title.isNull() ? QStringLiteral("NA") : title.toString(), row.at(1), row.at(2)});
     }
@@ -546,7 +559,7 @@ std::optional<double> ProcessStore::processYield(double achieved, double defects
 }
 
 std::pair<double, std::optional<double>> ProcessStore::ComputeDefectRateAndYield(const QList<double> &scores,
-                                                                                  double achieved)
+                                                                                 double achieved)
 {
     double rate = 0;
     for (double score : scores)
@@ -601,12 +614,12 @@ QList<ResourceTaskRow> ProcessStore::resourceTasks(const QString &name)
     QList<ResourceTaskRow> result;
     if (!session().isOpen())
         return result;
-    for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT res_desc, process_name, parent_process, numberthisprocess, AllocatedTime "
-                            "FROM process_resource WHERE trim(parent_process) = ? "
-                            "AND (recstate IS NULL OR trim(recstate) <> 'D') "
-                            "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
-             {trimSpaces(name)})) {
+    for (const QVariantList &row :
+         db().rows(QStringLiteral("SELECT res_desc, process_name, parent_process, numberthisprocess, AllocatedTime "
+                                  "FROM process_resource WHERE trim(parent_process) = ? "
+                                  "AND (recstate IS NULL OR trim(recstate) <> 'D') "
+                                  "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
+                   {trimSpaces(name)})) {
         // Tasks marked deleted are left out, as the cycle cost leaves them out.
         if (row.at(0).isNull())
             continue;
@@ -620,8 +633,8 @@ QList<ResourceTaskRow> ProcessStore::resourceTasks(const QString &name)
         task.parent = row.at(2).toString();
         // The task's cost as the tasking window and the cycle cost work it out.
         if (!row.at(4).isNull()) {
-            if (const std::optional<TaskCost> cost =
-                    ResourceCost::ofTask(task.resource, number(row.at(4)), number(row.at(3))))
+            if (const std::optional<TaskCost> cost = ResourceCost::ofTask(task.resource, number(row.at(4)),
+                                                                          number(row.at(3))))
                 task.cost = cost->total;
         }
         durationTexts(row.at(4), task.days, task.hours, task.minutes);
@@ -635,10 +648,11 @@ QList<ProcessInventoryRow> ProcessStore::inventory(const QString &name)
     QList<ProcessInventoryRow> result;
     if (!session().isOpen())
         return result;
-    for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT res_desc, goodinventory, inrepairinventory, baddinventory FROM tblProcessInventory "
-                            "WHERE trim(parent_process) = ? ORDER BY parent_process COLLATE NOCASE, _rowid_"),
-             {trimSpaces(name)})) {
+    for (const QVariantList &row :
+         db().rows(QStringLiteral(
+                       "SELECT res_desc, goodinventory, inrepairinventory, baddinventory FROM tblProcessInventory "
+                       "WHERE trim(parent_process) = ? ORDER BY parent_process COLLATE NOCASE, _rowid_"),
+                   {trimSpaces(name)})) {
         // A line whose resource is gone, or marked deleted, is not shown (and showing deletes nothing).
         const auto resource = row.at(0).isNull() ? std::nullopt : resourceRow(row.at(0).toString());
         if (!resource || !listed(resource->at(5)))
@@ -662,18 +676,19 @@ QList<StoreDeliveryRow> ProcessStore::storeDeliveries(const QString &parentName)
     QList<StoreDeliveryRow> result;
     if (!session().isOpen())
         return result;
-    for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT Source, Dest, res_desc, goodinventory, inrepairinventory, baddinventory "
-                            "FROM tblProcessInTransitInventory WHERE trim(parent_process) = ? "
-                            "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
-             {trimSpaces(parentName)})) {
+    for (const QVariantList &row :
+         db().rows(QStringLiteral("SELECT Source, Dest, res_desc, goodinventory, inrepairinventory, baddinventory "
+                                  "FROM tblProcessInTransitInventory WHERE trim(parent_process) = ? "
+                                  "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
+                   {trimSpaces(parentName)})) {
         const QString source = row.at(0).toString();
         const QString dest = row.at(1).toString();
-        const QList<QVariantList> links = db().rows(
-            QStringLiteral("SELECT strandcolour, leanstatus FROM process_relations WHERE source_entity = ? COLLATE "
-                           "NOCASE AND dest_entity = ? COLLATE NOCASE ORDER BY source_entity COLLATE NOCASE, "
-                           "dest_entity COLLATE NOCASE, _rowid_ LIMIT 1"),
-            {source, dest});
+        const QList<QVariantList> links
+            = db().rows(QStringLiteral(
+                            "SELECT strandcolour, leanstatus FROM process_relations WHERE source_entity = ? COLLATE "
+                            "NOCASE AND dest_entity = ? COLLATE NOCASE ORDER BY source_entity COLLATE NOCASE, "
+                            "dest_entity COLLATE NOCASE, _rowid_ LIMIT 1"),
+                        {source, dest});
         if (links.isEmpty() || row.at(2).isNull())
             continue;
         const auto resource = resourceRow(row.at(2).toString());

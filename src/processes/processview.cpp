@@ -12,8 +12,8 @@
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "model/selection.h"
-#include "platform/recordhandle.h"
 #include "platform/dberror.h"
+#include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 #include "processes/processmeasurestore.h"
@@ -164,7 +164,9 @@ void ProcessView::processDocuments(const QString &recordKind)
         return;
     try {
         if (runModuleCommand(ModuleId::DocumentLibrary,
-                             {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", recordKind}, {"RecordName", name}},
+                             {{"DataPath", trimSpaces(RefreshDataPath())},
+                              {"RecordKind", recordKind},
+                              {"RecordName", name}},
                              "ShowDocuments", this)
             == ModuleRun::Failed)
             ShowInfo(Support::contactFault(), this);

@@ -12,9 +12,9 @@
 #include "resources/resourcestore.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,7 +36,8 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
 
     txtResTypeResType = makeLineEdit(QStringLiteral("txtResTypeResType"));
     txtResTypeTypeDesc = makeMemo(QStringLiteral("txtResTypeTypeDesc"));
-    chkIsRawMaterial = makeCheckBox(QStringLiteral("chkIsRawMaterial"), QStringLiteral("Treat this Resource Group as \"Raw Material\""));
+    chkIsRawMaterial = makeCheckBox(QStringLiteral("chkIsRawMaterial"),
+                                    QStringLiteral("Treat this Resource Group as \"Raw Material\""));
     txtResTypeResTypeTabTwo = makeLineEdit(QStringLiteral("txtResTypeResTypeTabTwo"));
     keepReadOnly(txtResTypeResTypeTabTwo);
     grdResource = new Grid({QStringLiteral("Resource Name")});

@@ -1,18 +1,18 @@
 #include "resources/frmresource.h"
 
 #include "forms/controls.h"
-#include "forms/taborder.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
-#include "forms/messageseam.h"
 #include "forms/menucommands.h"
+#include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/money.h"
 #include "forms/numberornone.h"
-#include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
+#include "forms/recordlinks.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
+#include "forms/taborder.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -61,7 +61,7 @@ Grid *makeSortableGrid(const QString &name, const QStringList &headings)
     grid->horizontalHeader()->setSectionsClickable(true);
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid](int column) {
         const bool ascending = grid->horizontalHeader()->sortIndicatorSection() != column
-            || grid->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
+                               || grid->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
         grid->sortBy(column, ascending);
         grid->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
@@ -95,8 +95,8 @@ frmResource::frmResource(QWidget *parent)
     tabfrmDeptSupp->addTab(buildCatalogueTab(), QStringLiteral("Catalogue"));
 
     grdResourceTaskList = makeSortableGrid(QStringLiteral("grdResourceTaskList"),
-                                   {"Department", "Parent Process", "Process", "Effective Date", "Days", "Hours",
-                                    "Minutes", "Cost"});
+                                           {"Department", "Parent Process", "Process", "Effective Date", "Days",
+                                            "Hours", "Minutes", "Cost"});
     pvnWorkLoad = makeNumberBox(QStringLiteral("pvnWorkLoad"), -1e9, 1e9, 2);
     pvcWorkLoad = makeCurrencyBox(QStringLiteral("pvcWorkLoad"));
     keepReadOnly(pvnWorkLoad);
@@ -106,29 +106,30 @@ frmResource::frmResource(QWidget *parent)
     workloadRow->addWidget(new QLabel(QStringLiteral("Workload (%)")));
     workloadRow->addWidget(pvnWorkLoad);
     workloadRow->addWidget(pvcWorkLoad);
-    tabfrmDeptSupp->addTab(listTab(grdResourceTaskList, "Task List is built up through the process modelling pad", workload),
+    tabfrmDeptSupp->addTab(listTab(grdResourceTaskList, "Task List is built up through the process modelling pad",
+                                   workload),
                            QStringLiteral("Tasks"));
     grdResourceIndicator = makeSortableGrid(QStringLiteral("grdResourceIndicator"), {"KPI Title", "Perspective"});
     tabfrmDeptSupp->addTab(listTab(grdResourceIndicator, "KPI List is built up through the Resource Scorecard Screen"),
                            QStringLiteral("KPIs"));
     grdDepartments = makeSortableGrid(QStringLiteral("grdDepartments"), {"Department Title"});
-    tabfrmDeptSupp->addTab(
-        listTab(grdDepartments, "Employing Department List is built up through the process modelling pad"),
-        QStringLiteral("Departments"));
+    tabfrmDeptSupp->addTab(listTab(grdDepartments,
+                                   "Employing Department List is built up through the process modelling pad"),
+                           QStringLiteral("Departments"));
     grdKP = makeSortableGrid(QStringLiteral("grdKP"), {"Forename", "Surname", "Employing Dept", "ID"});
-    tabfrmDeptSupp->addTab(
-        listTab(grdKP, "The Staff List is built up by linking Key Personnel Records to Resource definitions"),
-        QStringLiteral("Personnel"));
+    tabfrmDeptSupp
+        ->addTab(listTab(grdKP, "The Staff List is built up by linking Key Personnel Records to Resource definitions"),
+                 QStringLiteral("Personnel"));
     grdInventory = makeSortableGrid(QStringLiteral("grdInventory"),
-                            {"Process", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
+                                    {"Process", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdInventory, "Inventory List is built up through the process modelling pad"),
                            QStringLiteral("In Process Inv"));
     grdIntransit = makeSortableGrid(QStringLiteral("grdIntransit"), {"Sending Process", "Receiving Process", "Good",
-                                                             "In Repair", "Scrap", "Line Total", "Line Value"});
+                                                                     "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdIntransit, "In Transit List is built up through the process modelling pad"),
                            QStringLiteral("In Transit Inv."));
     grdStoreInventory = makeSortableGrid(QStringLiteral("grdStoreInventory"),
-                                 {"Store Name", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
+                                         {"Store Name", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdStoreInventory, "In Store List is built up through the process modelling pad"),
                            QStringLiteral("In Store Inv."));
 
@@ -179,8 +180,11 @@ frmResource::frmResource(QWidget *parent)
     tools->addStretch(1);
     // The dashboard comes with its module's library; without it the button is not there at all.
     const bool dashboard = LibraryPresent(QString::fromLatin1(moduleInfo(ModuleId::SoftMeasures).library));
-    const std::pair<const char *, const char *> toolButtons[] = {
-        {"cmdZerv", "S'card"}, {"cmdDashboard", "Dashboard"}, {"cmdDocument", "Docs"}, {"cmdImage", "Images"}, {"cmdReport", "&Report"}};
+    const std::pair<const char *, const char *> toolButtons[] = {{"cmdZerv", "S'card"},
+                                                                 {"cmdDashboard", "Dashboard"},
+                                                                 {"cmdDocument", "Docs"},
+                                                                 {"cmdImage", "Images"},
+                                                                 {"cmdReport", "&Report"}};
     for (const auto &[name, caption] : toolButtons)
         if (dashboard || qstrcmp(name, "cmdDashboard") != 0)
             tools->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
@@ -193,7 +197,8 @@ frmResource::frmResource(QWidget *parent)
         if (isEditing() || RecordLinks::isAbsent(shownTitle()))
             return;
         tryRunModule(ModuleId::DocumentLibrary,
-                     {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Resource"},
+                     {{"DataPath", trimSpaces(RefreshDataPath())},
+                      {"RecordKind", "Resource"},
                       {"RecordName", trimSpaces(shownTitle().toString())}},
                      QStringLiteral("ShowDocuments"), this);
     });
@@ -207,7 +212,8 @@ frmResource::frmResource(QWidget *parent)
     if (QAbstractButton *dash = button(QStringLiteral("cmdDashboard"))) {
         connect(dash, &QAbstractButton::clicked, this, [this] {
             tryRunModule(ModuleId::SoftMeasures,
-                         {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
+                         {{"DataPath", RefreshDataPath()},
+                          {"ModelFolder", ModelFolder()},
                           {"ResourceTitle", txtResResDesc->text()}},
                          QStringLiteral("ShowResourceDashboard"), this);
         });
@@ -231,7 +237,8 @@ frmResource::frmResource(QWidget *parent)
     // The editor takes typing back into the box only while a resource is edited; F7 checks the
     // spelling while adding too.
     for (QWidget *box : {static_cast<QWidget *>(txtQualifications), static_cast<QWidget *>(txtResResNotes)}) {
-        InstallTextEditor(box, [this] { return state() == State::Edit; }, [] { return QString(); });
+        InstallTextEditor(
+            box, [this] { return state() == State::Edit; }, [] { return QString(); });
         InstallSpellCheckKey(box, [this] { return isEditing(); });
     }
     txtResResDesc->installEventFilter(this);
@@ -275,7 +282,7 @@ void frmResource::offerRestore()
     if (!row)
         return;
     const QString question = QStringLiteral("A record already exists for ") + trimSpaces(txtResResDesc->text())
-        + QStringLiteral(" but it has been deleted! Do you want to restore it?");
+                             + QStringLiteral(" but it has been deleted! Do you want to restore it?");
     if (messageBox(QStringLiteral("Travonel"), question, MessageButtons::YesNo, MessageIcon::Warning, this) != AnswerYes)
         return;
     if (!ResourceStore::restoreResource(row))
@@ -327,18 +334,24 @@ QWidget *frmResource::buildCostsTab()
     pvnDaysPerWeek = makeNumberBox(QStringLiteral("pvnDaysPerWeek"), 0, 7, 2);
     PVNWeeksPerYear = makeNumberBox(QStringLiteral("PVNWeeksPerYear"), 0, 53, 2);
     pvnHoursPerDay = makeNumberBox(QStringLiteral("pvnHoursPerDay"), 0, 24, 2);
-    chkIsRawMaterial = makeCheckBox(QStringLiteral("chkIsRawMaterial"), QStringLiteral("This Resource is material, not person"));
+    chkIsRawMaterial = makeCheckBox(QStringLiteral("chkIsRawMaterial"),
+                                    QStringLiteral("This Resource is material, not person"));
     chkIsFixedAsset = makeCheckBox(QStringLiteral("chkIsFixedAsset"), QStringLiteral("Is Fixed Asset"));
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
-    const QList<QPair<QString, QWidget *>> left = {
-        {"Resource Type", cmbResType}, {"Desc of Qty", txtResDofQ}, {"Value (Ea)", curValueEach},
-        {"Residual Value", curResidualValue}, {"Straight Line Depreciation", curDepreciation},
-        {"Expected In Service Life (years)", pvnServiceLife}, {"Capitation or Up Front Cost", curCapitation},
-        {"Yearly Maint Cost", curMaintenance}};
-    const QList<QPair<QString, QWidget *>> right = {
-        {"Days Per Week", pvnDaysPerWeek}, {"Weeks Per Year", PVNWeeksPerYear}, {"Hours Per Day", pvnHoursPerDay},
-        {"Hourly Rate", PVHour}, {"Cost Per Minute", PVminute}};
+    const QList<QPair<QString, QWidget *>> left = {{"Resource Type", cmbResType},
+                                                   {"Desc of Qty", txtResDofQ},
+                                                   {"Value (Ea)", curValueEach},
+                                                   {"Residual Value", curResidualValue},
+                                                   {"Straight Line Depreciation", curDepreciation},
+                                                   {"Expected In Service Life (years)", pvnServiceLife},
+                                                   {"Capitation or Up Front Cost", curCapitation},
+                                                   {"Yearly Maint Cost", curMaintenance}};
+    const QList<QPair<QString, QWidget *>> right = {{"Days Per Week", pvnDaysPerWeek},
+                                                    {"Weeks Per Year", PVNWeeksPerYear},
+                                                    {"Hours Per Day", pvnHoursPerDay},
+                                                    {"Hourly Rate", PVHour},
+                                                    {"Cost Per Minute", PVminute}};
     for (int i = 0; i < left.size(); ++i) {
         grid->addWidget(new QLabel(left[i].first), i, 0);
         grid->addWidget(left[i].second, i, 1);
@@ -360,7 +373,8 @@ QWidget *frmResource::buildCostsTab()
     availability << chkIsRawMaterial << chkIsFixedAsset;
     readTogether(costs);
     readTogether(availability);
-    grid->addWidget(new QLabel(QStringLiteral("All figures based on annual calculation for year")), int(left.size()), 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("All figures based on annual calculation for year")), int(left.size()), 0,
+                    1, 4);
     return tab;
 }
 
@@ -459,7 +473,8 @@ void frmResource::displayRecord()
 
     const QVariant title = row.value("res_desc");
     if (!title.isNull()) {
-        setWindowTitle(resourceCaption(title.toString(), !row.isNull("isfixedasset") && row.value("isfixedasset").toBool(),
+        setWindowTitle(resourceCaption(title.toString(),
+                                       !row.isNull("isfixedasset") && row.value("isfixedasset").toBool(),
                                        !row.isNull("israwmaterial") && row.value("israwmaterial").toBool()));
     }
     fillSelectedList();
@@ -517,9 +532,9 @@ void frmResource::fillSelectedList()
     case InStore: {
         const int tab = tabfrmDeptSupp->currentIndex();
         Grid *grid = tab == InProcess ? grdInventory : tab == InTransit ? grdIntransit : grdStoreInventory;
-        const InventoryKind kind = tab == InProcess ? InventoryKind::InProcess
-            : tab == InTransit                      ? InventoryKind::InTransit
-                                                    : InventoryKind::InStore;
+        const InventoryKind kind = tab == InProcess   ? InventoryKind::InProcess
+                                   : tab == InTransit ? InventoryKind::InTransit
+                                                      : InventoryKind::InStore;
         grid->clearRows();
         for (const InventoryRow &r : ResourceStore::inventory(kind, resource)) {
             QVariantList cells;
@@ -617,7 +632,9 @@ void frmResource::connectListGrids()
     });
     connect(grdResourceIndicator, &Grid::printRequest, this, [this, quietly](int, int) {
         if (grdResourceIndicator->rows() > 0)
-            quietly([&] { grdResourceIndicator->printWithDialog(trimSpaces(txtResResDesc->text()) + " Indicator List", this); });
+            quietly([&] {
+                grdResourceIndicator->printWithDialog(trimSpaces(txtResResDesc->text()) + " Indicator List", this);
+            });
     });
     connect(grdResourceTaskList, &Grid::printRequest, this, [this, quietly](int, int) {
         if (grdResourceTaskList->rows() > 0)
@@ -719,7 +736,8 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
     }
     // The derived costs are the store's; the depreciation follows a change of what it is worked out from.
     const auto has = [&values](const char *field) {
-        return std::any_of(values.cbegin(), values.cend(), [field](const auto &p) { return p.first == QLatin1String(field); });
+        return std::any_of(values.cbegin(), values.cend(),
+                           [field](const auto &p) { return p.first == QLatin1String(field); });
     };
     // A figure worked out on display is not written unless its inputs changed; one that cannot be
     // worked out is what the user typed or the file held.
@@ -727,7 +745,7 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
                              || !workedOutDepreciation();
     values.removeIf([depreciates](const QPair<QString, QVariant> &p) {
         return p.first == QLatin1String("costperhour") || p.first == QLatin1String("costperminute")
-            || p.first == QLatin1String("res_desc") || (!depreciates && p.first == QLatin1String("depreciation"));
+               || p.first == QLatin1String("res_desc") || (!depreciates && p.first == QLatin1String("depreciation"));
     });
     return values;
 }

@@ -113,7 +113,6 @@ private:
     void SetToolTips();
     // Leaving the title box while adding: the title of a resource marked deleted offers to restore it.
     void offerRestore();
-
 };
 
 } // namespace zerv

@@ -97,7 +97,8 @@ void frmResourceCosts::setToolTips()
         {cmdSave, "Left click to move to save amendments"},
         {cmdPrint, "Left click to gain access to reports associated with this screen"},
         {cmdDocument, "Left click to move to acces associated documents"},
-        {txtResTitle, "Current Resource Title" + nl + "This is editable in this screen." + nl + "Double click to expand text."},
+        {txtResTitle,
+         "Current Resource Title" + nl + "This is editable in this screen." + nl + "Double click to expand text."},
         {txtResDofQ, "Resource inventory description of title" + nl},
         {cmbResType, "Resource classification." + nl},
         {curValueEach, "Single resource cost price" + nl},
@@ -141,8 +142,9 @@ void frmResourceCosts::showResource(const ResourceRecord &resource)
 void frmResourceCosts::ComputeDepreciation()
 {
     // Where it cannot be worked out, the box keeps what it holds (stored or typed).
-    if (const std::optional<double> worked = ResourceStore::depreciation(
-            curValueEach->value(), curResidualValue->value(), pvnServiceLife->value()))
+    if (const std::optional<double> worked = ResourceStore::depreciation(curValueEach->value(),
+                                                                         curResidualValue->value(),
+                                                                         pvnServiceLife->value()))
         curDepreciation->setValue(*worked);
 }
 

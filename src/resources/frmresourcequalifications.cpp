@@ -10,8 +10,8 @@ namespace zerv {
 
 frmResourceQualifications::frmResourceQualifications(QWidget *parent)
     : ResourceMasterRowView(DetailWindow::Qualifications, QStringLiteral("frmResourceQualifications"),
-                      QStringLiteral("Travonel, Resource Qualifications"), QSize(6480, 5505), QStringLiteral("&Quit"),
-                      QStringLiteral("process"), QStringLiteral("?"), parent)
+                            QStringLiteral("Travonel, Resource Qualifications"), QSize(6480, 5505),
+                            QStringLiteral("&Quit"), QStringLiteral("process"), QStringLiteral("?"), parent)
 {
     makeMasterBoxes();
     txtQualifications = makeMemo(QStringLiteral("txtQualifications"));

@@ -6,13 +6,13 @@
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
-#include "forms/quadrantclasses.h"
 #include "forms/popupmenus.h"
+#include "forms/quadrantclasses.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
-#include "forms/taborder.h"
 #include "forms/scrollpad.h"
 #include "forms/showmessage.h"
+#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
@@ -59,7 +59,8 @@ struct PerspectiveButton
 
 // In the order the buttons stand and are captioned.
 const PerspectiveButton kButtons[] = {
-    {"Economic", "cmdKPIFin", "Economic KPI", "before building/generating a resource scorecard, please select a resource!",
+    {"Economic", "cmdKPIFin", "Economic KPI",
+     "before building/generating a resource scorecard, please select a resource!",
      "There are no performance indicators in the model!"},
     {"Efficient", "cmdKPIEfficient", "Efficient KPI",
      "Before building/generating a resource scorecard, please select a resource!",
@@ -67,11 +68,14 @@ const PerspectiveButton kButtons[] = {
     {"Effective", "cmdKPIEffective", "Effective KPI",
      "Before building or generating a resource scorecard, please select a resource!",
      "There are no performance indicators in the model, you cannot edit what does not exist!"},
-    {"Evolve", "cmdKPIEvolve", "Evolve KPI", "Before building/generating a resource scorecard, please select a resource!",
+    {"Evolve", "cmdKPIEvolve", "Evolve KPI",
+     "Before building/generating a resource scorecard, please select a resource!",
      "There are no performance indicators in the model!"},
-    {"Spare 1", "cmdSpare1", "Spare 1", "Before building/generating a resource scorecard, please select a resource first!",
+    {"Spare 1", "cmdSpare1", "Spare 1",
+     "Before building/generating a resource scorecard, please select a resource first!",
      "There are no performance indicators in the model!"},
-    {"Spare 2", "cmdSpare2", "Spare 2", "Before building/generating a resource scorecard, please select a resource first!",
+    {"Spare 2", "cmdSpare2", "Spare 2",
+     "Before building/generating a resource scorecard, please select a resource first!",
      "There are no performance indicators in the model!"},
 };
 
@@ -209,7 +213,8 @@ void frmResourceScoreCard::buildControls()
     connect(cmdQuit, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(cmdDashboard, &QPushButton::clicked, this, [this] {
         tryRunModule(ModuleId::SoftMeasures,
-                     {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
+                     {{"DataPath", RefreshDataPath()},
+                      {"ModelFolder", ModelFolder()},
                       {"ResourceTitle", cboResource->currentText()}},
                      QStringLiteral("ShowResourceDashboard"), this);
     });
@@ -303,8 +308,9 @@ void frmResourceScoreCard::load()
 
 bool frmResourceScoreCard::settleChanges()
 {
-    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the resource score card?"),
-                            [this] { return saveCard(); }, this);
+    return settlePadChanges(
+        m_changed, QStringLiteral("Do you want to save the changes to the resource score card?"),
+        [this] { return saveCard(); }, this);
 }
 
 void frmResourceScoreCard::closeEvent(QCloseEvent *event)
@@ -337,8 +343,9 @@ void frmResourceScoreCard::FillResourceCombo()
 void frmResourceScoreCard::showResource(const QString &resource)
 {
     // The item too, so that the combo's text never differs from its current item.
-    const int index =
-        resource.isEmpty() ? -1 : cboResource->findText(resource, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int index = resource.isEmpty()
+                          ? -1
+                          : cboResource->findText(resource, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index >= 0)
         cboResource->setCurrentIndex(index);
     cboResource->setEditText(resource);
@@ -390,8 +397,8 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
             const QString symbolClass = perspectiveSymbolClass(row.keyWord);
             if (symbolClass.isEmpty())
                 continue;
-            DiagramSymbol *drawn =
-                idoResourceCard->addSymbol({symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
+            DiagramSymbol *drawn = idoResourceCard->addSymbol(
+                {symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
             if (drawn) {
                 drawn->markPlaceStored();
                 drawn->markDrawnFrom(row.name);
@@ -685,7 +692,8 @@ void frmResourceScoreCard::printCard()
     if (!execPrintDialog(printer, this))
         return;
     printChartDrawing(idoResourceCard, printer,
-                      QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting error code: "));
+                      QStringLiteral(
+                          "There was an unexpected printer error, please E Mail us with a fault quoting error code: "));
 }
 
 } // namespace zerv

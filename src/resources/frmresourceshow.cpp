@@ -27,9 +27,12 @@ frmResourceShow::frmResourceShow(QWidget *parent)
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
     const std::pair<const char *, QWidget *> rows[] = {
-        {"Resource Description", txtResNotes}, {"Description of Quantity", txtDofQ},
-        {"Rate of Expenditure", txtResRate},   {"Resource Type", cboResType},
-        {"Catalogue No", txtPartNo},           {"Supplier No", txtSupplierNo},
+        {"Resource Description", txtResNotes},
+        {"Description of Quantity", txtDofQ},
+        {"Rate of Expenditure", txtResRate},
+        {"Resource Type", cboResType},
+        {"Catalogue No", txtPartNo},
+        {"Supplier No", txtSupplierNo},
         {"Lot No", txtLotNo},
     };
     for (const auto &[label, box] : rows)

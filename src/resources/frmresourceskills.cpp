@@ -12,8 +12,8 @@ namespace zerv {
 
 frmResourceSpecialSkills::frmResourceSpecialSkills(QWidget *parent)
     : ResourceMasterRowView(DetailWindow::SpecialSkills, QStringLiteral("frmResourceSpecialSkills"),
-                      QStringLiteral("Travonel, Resource Special Skills"), QSize(6480, 6300), QStringLiteral("&Quit"),
-                      QStringLiteral("process"), QStringLiteral("?"), parent)
+                            QStringLiteral("Travonel, Resource Special Skills"), QSize(6480, 6300),
+                            QStringLiteral("&Quit"), QStringLiteral("process"), QStringLiteral("?"), parent)
 {
     makeMasterBoxes();
     txtResourceTask = makeMemo(QStringLiteral("txtResourceTask"));

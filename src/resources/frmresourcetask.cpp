@@ -102,7 +102,8 @@ frmResourceTask::frmResourceTask(QWidget *parent)
         }
         return group;
     };
-    layout->addWidget(timeGroup(QStringLiteral("Maximum Duration This Process"), PVNMinutes, PVNHours, PVNDays, nullptr));
+    layout->addWidget(
+        timeGroup(QStringLiteral("Maximum Duration This Process"), PVNMinutes, PVNHours, PVNDays, nullptr));
     layout->addWidget(timeGroup(QStringLiteral("Allocated Time to Complete Task"), pvnBalanceMinutes, pvnBalanceHours,
                                 pvnBalanceDays, pvnResourceCount));
     auto *costs = new QFormLayout;
@@ -137,8 +138,10 @@ void frmResourceTask::setToolTips()
         {cmdDocument, "Left click to move to acces associated documents"},
         {txtProcess, "Current Process title"},
         {txtMasterProcess, "Current Master or Parent Process title"},
-        {txtResTitle, "Current Resource Title" + nl + "This is editable in this screen." + nl + "Double click to expand text."},
-        {txtResourceTask, "Detailed Resources Task description" + nl + "for the selected process resource relation." + nl + nl},
+        {txtResTitle,
+         "Current Resource Title" + nl + "This is editable in this screen." + nl + "Double click to expand text."},
+        {txtResourceTask,
+         "Detailed Resources Task description" + nl + "for the selected process resource relation." + nl + nl},
         {txtSLA, "Resource Service level Agreement for" + nl + "delegated tasks in selected process."},
         {PVNMinutes, "This counter displays the no of minutes" + nl + "allocated for the selected resource" + nl
                          + "process as a whole." + nl},
@@ -146,12 +149,17 @@ void frmResourceTask::setToolTips()
                        + "process as a whole.  Not editable here! " + nl},
         {PVNDays, "This counter displays the no of days" + nl + "allocated for the operation of the parent" + nl
                       + "process as a whole.  Not editable here! " + nl},
-        {pvnBalanceMinutes, "This counter displays the number of minutes" + nl + "allocated for the resource to complete task" + nl},
-        {pvnBalanceHours, "This counter displays the number of hours" + nl + "allocated for the resource to complete task" + nl},
-        {pvnBalanceDays, "This counter displays the number of days" + nl + "allocated for the resource to complete task" + nl},
+        {pvnBalanceMinutes,
+         "This counter displays the number of minutes" + nl + "allocated for the resource to complete task" + nl},
+        {pvnBalanceHours,
+         "This counter displays the number of hours" + nl + "allocated for the resource to complete task" + nl},
+        {pvnBalanceDays,
+         "This counter displays the number of days" + nl + "allocated for the resource to complete task" + nl},
         {pvnResourceCount, "This counter displays the number of resources" + nl + "allocated to this task" + nl},
-        {pvcEmploymentCost, "This field displays the calculated cost of" + nl + "employing a single resource on this task" + nl},
-        {PVCTotalResourceCost, "This field displays the total cost of" + nl + "employing allocated resources on this task" + nl},
+        {pvcEmploymentCost,
+         "This field displays the calculated cost of" + nl + "employing a single resource on this task" + nl},
+        {PVCTotalResourceCost,
+         "This field displays the total cost of" + nl + "employing allocated resources on this task" + nl},
     });
 }
 
@@ -178,8 +186,8 @@ void frmResourceTask::clearTask()
 {
     for (MemoBox *box : {txtResourceTask, txtSLA})
         box->setText(QStringLiteral("?"));
-    for (NumberBox *box : {PVNMinutes, PVNHours, PVNDays, pvnBalanceMinutes, pvnBalanceHours, pvnBalanceDays,
-                           pvnResourceCount})
+    for (NumberBox *box :
+         {PVNMinutes, PVNHours, PVNDays, pvnBalanceMinutes, pvnBalanceHours, pvnBalanceDays, pvnResourceCount})
         box->setValue(0);
     pvcEmploymentCost->setValue(0);
     PVCTotalResourceCost->setValue(0);
@@ -195,8 +203,8 @@ void frmResourceTask::ShowTask()
             m_shownTask = RecordValues();
             return;
         }
-        const std::optional<TaskRecord> task =
-            ResourceStore::readTask(ResourceStore::findTask(m_keys.topProcess, m_keys.process, m_keys.resource));
+        const std::optional<TaskRecord> task = ResourceStore::readTask(
+            ResourceStore::findTask(m_keys.topProcess, m_keys.process, m_keys.resource));
         if (!task) {
             m_storedMinutes.reset();
             txtSLA->setText(QStringLiteral("No Service Level Agreement Recorded"));
@@ -220,7 +228,8 @@ void frmResourceTask::ShowTask()
         if (const auto longest = ResourceStore::processDuration(m_keys.process))
             showParts(Duration::fromMinutes(*longest), PVNDays, PVNHours, PVNMinutes);
         if (m_storedMinutes) {
-            if (const auto cost = ResourceStore::taskCost(m_keys.resource, *m_storedMinutes, pvnResourceCount->value())) {
+            if (const auto cost = ResourceStore::taskCost(m_keys.resource, *m_storedMinutes,
+                                                          pvnResourceCount->value())) {
                 pvcEmploymentCost->setValue(cost->single);
                 PVCTotalResourceCost->setValue(cost->total);
             }

@@ -54,7 +54,7 @@ private:
     void setToolTips();
 
     TaskKeys m_keys{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    std::optional<double> m_storedMinutes; // as the shown task holds them
+    std::optional<double> m_storedMinutes;   // as the shown task holds them
     std::optional<RecordValues> m_shownTask; // the task row shown (rowId 0: none); unset when unread
     ShownBoxes m_boxes;
 };

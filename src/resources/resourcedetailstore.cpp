@@ -56,16 +56,11 @@ QList<DetailColumn> buildColumns(DetailWindow window)
         };
     case DetailWindow::Costs:
         return {
-            text("dofq", R::Trim, 0, ""),
-            text("res_type", R::Trim, 0, ""),
-            number("usagecapitation", "0"),
-            number("residualvalue", "0"),
-            number("depreciation", "0"),
-            number("valueeach", "0"),
-            number("maintenance", "0"),
-            number("servicelife", "1"),
-            {{"isfixedasset", R::YesNo}, {}, {}},
-            {{"israwmaterial", R::YesNo}, {}, {}},
+            text("dofq", R::Trim, 0, ""),         text("res_type", R::Trim, 0, ""),
+            number("usagecapitation", "0"),       number("residualvalue", "0"),
+            number("depreciation", "0"),          number("valueeach", "0"),
+            number("maintenance", "0"),           number("servicelife", "1"),
+            {{"isfixedasset", R::YesNo}, {}, {}}, {{"israwmaterial", R::YesNo}, {}, {}},
         };
     case DetailWindow::Qualifications:
         return {text("qualifications", R::AsIs, 0, "")};
@@ -143,13 +138,15 @@ struct LinkRow
 
 std::optional<LinkRow> findLink(const SkillsKeys &keys)
 {
-    const QList<QVariantList> rows = session().dbModel->rows(
-        QStringLiteral("SELECT _rowid_, role_detail, specialskills, recstate FROM process_resource "
-                       "WHERE dept_title = ? COLLATE NOCASE AND parent_process = ? COLLATE NOCASE "
-                       "AND res_desc = ? COLLATE NOCASE "
-                       "ORDER BY %1, (process_name IS NOT NULL), _rowid_ LIMIT 1")
-            .arg(QLatin1String(foundrow::kMarkedDeleted)),
-        {trimSpaces(keys.department), trimSpaces(keys.parentProcess), trimSpaces(keys.resource)});
+    const QList<QVariantList> rows
+        = session().dbModel->rows(QStringLiteral(
+                                      "SELECT _rowid_, role_detail, specialskills, recstate FROM process_resource "
+                                      "WHERE dept_title = ? COLLATE NOCASE AND parent_process = ? COLLATE NOCASE "
+                                      "AND res_desc = ? COLLATE NOCASE "
+                                      "ORDER BY %1, (process_name IS NOT NULL), _rowid_ LIMIT 1")
+                                      .arg(QLatin1String(foundrow::kMarkedDeleted)),
+                                  {trimSpaces(keys.department), trimSpaces(keys.parentProcess),
+                                   trimSpaces(keys.resource)});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -166,8 +163,8 @@ QVariant orNull(const QVariant &value)
 const QList<DetailColumn> &ResourceDetailStore::columns(DetailWindow window)
 {
     static const QList<QList<DetailColumn>> all = {
-        buildColumns(DetailWindow::Description), buildColumns(DetailWindow::Inventory),
-        buildColumns(DetailWindow::Costs),       buildColumns(DetailWindow::Qualifications),
+        buildColumns(DetailWindow::Description),   buildColumns(DetailWindow::Inventory),
+        buildColumns(DetailWindow::Costs),         buildColumns(DetailWindow::Qualifications),
         buildColumns(DetailWindow::SpecialSkills),
     };
     return all.at(int(window));
@@ -299,7 +296,8 @@ DetailSave ResourceDetailStore::saveSkills(const SkillsKeys &keys, const QVarian
         QString sql = QStringLiteral("UPDATE process_resource SET parent_process = ?, res_desc = ?, dept_title = ?, "
                                      "recstate = 'E'");
         QVariantList params{parent, resource, department};
-        for (const auto &[column, value] : {std::pair{"role_detail", roleDetail}, std::pair{"specialskills", specialSkills}}) {
+        for (const auto &[column, value] :
+             {std::pair{"role_detail", roleDetail}, std::pair{"specialskills", specialSkills}}) {
             if (value.isValid()) {
                 sql += QStringLiteral(", %1 = ?").arg(QLatin1String(column));
                 params << value;

@@ -9,12 +9,12 @@
 #include "platform/texttools.h"
 #include "resources/frmdeptsupp.h"
 #include "resources/frmresource.h"
-#include "resources/frmresourceorphan.h"
-#include "resources/frmresourceprint.h"
-#include "resources/frmresourcescorecard.h"
 #include "resources/frmresourcecosts.h"
 #include "resources/frmresourceinventory.h"
+#include "resources/frmresourceorphan.h"
+#include "resources/frmresourceprint.h"
 #include "resources/frmresourcequalifications.h"
+#include "resources/frmresourcescorecard.h"
 #include "resources/frmresourceshow.h"
 #include "resources/frmresourceskills.h"
 #include "resources/frmresourcetask.h"
@@ -47,17 +47,16 @@ QString currentResource()
 // A guarded resource window: only for a live row with a description; errors end it quietly.
 void resourceWindow(const QString &item, const QString &form)
 {
-    R::setMenuCommand(
-        item, Kind::Window,
-        [form] {
-            try {
-                const QString resource = currentResource();
-                if (!resource.isNull())
-                    openDetailWindow(form, {resource, "Records"});
-            } catch (const std::exception &) {
-            }
-        },
-        {form});
+    R::setMenuCommand(item, Kind::Window,
+                      [form] {
+                          try {
+                              const QString resource = currentResource();
+                              if (!resource.isNull())
+                                  openDetailWindow(form, {resource, "Records"});
+                          } catch (const std::exception &) {
+                          }
+                      },
+                      {form});
 }
 
 void resourceScoreCard(bool needsResources)

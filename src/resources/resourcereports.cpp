@@ -2,8 +2,8 @@
 
 #include "forms/catalogreport.h"
 #include "forms/money.h"
-#include "resources/resourcestore.h"
 #include "platform/texttools.h"
+#include "resources/resourcestore.h"
 
 #include <functional>
 

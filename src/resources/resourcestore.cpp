@@ -60,14 +60,14 @@ QList<FieldBindingDef> buildColumns()
 QString dotPlaceholder(const QString &column)
 {
     static const QHash<QString, QString> placeholders = {
-        {"parentresource", "No Parent Resource!"}, {"supplier", "No Supplier!"},
-        {"alternatesupplier", "No Supplier!"},     {"binlocationmajor", "N/A"},
+        {"parentresource", "No Parent Resource!"},
+        {"supplier", "No Supplier!"},
+        {"alternatesupplier", "No Supplier!"},
+        {"binlocationmajor", "N/A"},
         {"binlocationminor", "N/A"},
     };
     return placeholders.value(column);
 }
-
-
 
 void goToResource(RecordHandle &rs, qint64 rowId)
 {
@@ -100,9 +100,11 @@ void writeValues(RecordHandle &rs, const ResourceValues &values, bool adding)
 
 void ResourceStore::writeDerivedCosts(RecordHandle &rs)
 {
-    const DerivedCosts costs = ResourceStore::derivedCosts(
-        number(rs.value("weeksperyear")), number(rs.value("daysperweek")), number(rs.value("HoursPerDay")),
-        number(rs.value("maintenance")), number(rs.value("usagecapitation")));
+    const DerivedCosts costs = ResourceStore::derivedCosts(number(rs.value("weeksperyear")),
+                                                           number(rs.value("daysperweek")),
+                                                           number(rs.value("HoursPerDay")),
+                                                           number(rs.value("maintenance")),
+                                                           number(rs.value("usagecapitation")));
     if (costs.costPerHour)
         rs.setValue("costperhour", *costs.costPerHour);
     if (costs.costPerMinute)
@@ -209,12 +211,13 @@ AddOutcome ResourceStore::addResource(const QString &title, const ResourceValues
 {
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsResources;
-    return addRecord({rs, QStringLiteral("description"), QStringLiteral("res_desc"), t, form, kResource},
-                     [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values, true); });
+    return addRecord(
+        {rs, QStringLiteral("description"), QStringLiteral("res_desc"), t, form, kResource},
+        [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values, true); });
 }
 
-void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
-                                 const QString &form, const std::optional<RecordValues> &shown)
+void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form,
+                                 const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsResources;
@@ -281,8 +284,9 @@ bool ResourceStore::restoreResource(qint64 rowId)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const int changed = db.exec(
-        QStringLiteral("UPDATE resources SET recstate = 'A' WHERE _rowid_ = ? AND trim(recstate) = 'D'"), {rowId});
+    const int changed = db.exec(QStringLiteral(
+                                    "UPDATE resources SET recstate = 'A' WHERE _rowid_ = ? AND trim(recstate) = 'D'"),
+                                {rowId});
     transaction.commit();
     return changed == 1;
 }
@@ -327,9 +331,9 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
     TaskList out;
     Database &db = *session().dbModel;
     // A task's time costs what the tasking window shows for one resource: the same rate, rounded once.
-    const std::optional<double> perMinute = ResourceCost::perMinute(
-        number(resource.value("maintenance")), number(resource.value("usagecapitation")),
-        number(resource.value("availabletime")));
+    const std::optional<double> perMinute = ResourceCost::perMinute(number(resource.value("maintenance")),
+                                                                    number(resource.value("usagecapitation")),
+                                                                    number(resource.value("availabletime")));
     long long minutes = 0;
     const double dayHours = Duration::dayHours(); // read once for the whole list
     // Each reading of the clock looks the time zone up again: once for the whole list.
@@ -387,23 +391,26 @@ QList<IndicatorRow> ResourceStore::indicators(const QString &title)
     QList<IndicatorRow> out;
     Database &db = *session().dbModel;
     const QString t = trimSpaces(title);
-    const QList<QVariantList> cards = db.rows(
-        QStringLiteral("SELECT Name FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
-                       "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
-        {t, t});
+    const QList<QVariantList> cards
+        = db.rows(QStringLiteral(
+                      "SELECT Name FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
+                      "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
+                  {t, t});
     for (const QVariantList &card : cards) {
-        const QList<QVariantList> kpi = db.rows(
-            QStringLiteral("SELECT Name, quadrant FROM kpis WHERE Name = ? COLLATE NOCASE "
-                           "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1"),
-            {trimmedText(card.at(0))});
+        const QList<QVariantList> kpi
+            = db.rows(QStringLiteral("SELECT Name, quadrant FROM kpis WHERE Name = ? COLLATE NOCASE "
+                                     "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1"),
+                      {trimmedText(card.at(0))});
         if (kpi.isEmpty())
             continue;
         IndicatorRow row{kpi.first().at(0).toString(), QStringLiteral("N/A")};
         // The perspective: by its key word, else by its title.
         const QVariant quadrant = kpi.first().at(1);
         if (!quadrant.isNull()) {
-            QVariant name = db.scalar(
-                QStringLiteral("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE LIMIT 1"), {quadrant});
+            QVariant name
+                = db.scalar(QStringLiteral(
+                                "SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE LIMIT 1"),
+                            {quadrant});
             if (!name.isValid() || name.isNull())
                 name = db.scalar(QStringLiteral("SELECT quadrant_name FROM zervquads WHERE trim(quadrant_name) = ? "
                                                 "COLLATE NOCASE LIMIT 1"),
@@ -421,8 +428,9 @@ QStringList ResourceStore::departments(const QString &title)
     QStringList out;
     const QString t = trimSpaces(title);
     for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT dept_title FROM dept_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
-                            "AND dept_title IS NOT NULL AND trim(dept_title) <> '.' ORDER BY _rowid_"),
+             QStringLiteral(
+                 "SELECT dept_title FROM dept_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
+                 "AND dept_title IS NOT NULL AND trim(dept_title) <> '.' ORDER BY _rowid_"),
              {t, t}))
         out << trimmedText(r.at(0));
     return out;
@@ -433,8 +441,9 @@ QList<StaffRow> ResourceStore::staff(const QString &title)
     QList<StaffRow> out;
     const QString t = trimSpaces(title);
     for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT forename, surname, dept_title, memberid FROM member WHERE res_desc = ? COLLATE NOCASE "
-                            "AND trim(res_desc) = ? AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
+             QStringLiteral(
+                 "SELECT forename, surname, dept_title, memberid FROM member WHERE res_desc = ? COLLATE NOCASE "
+                 "AND trim(res_desc) = ? AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
              {t, t}))
         out.append({trimmedText(r.at(0)), trimmedText(r.at(1)), trimmedText(r.at(2)), trimmedText(r.at(3))});
     return out;
@@ -456,10 +465,10 @@ QList<InventoryRow> ResourceStore::inventory(InventoryKind kind, const ResourceR
     const QVariant each = resource.value("valueeach");
     const double valueEach = each.isNull() ? 0.0 : each.toDouble();
     QList<InventoryRow> out;
-    for (const QVariantList &r : session().dbModel->rows(
-             "SELECT " + holders + ", goodinventory, inrepairinventory, baddinventory FROM " + table
-                 + " WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? ORDER BY _rowid_",
-             {t, t})) {
+    for (const QVariantList &r :
+         session().dbModel->rows("SELECT " + holders + ", goodinventory, inrepairinventory, baddinventory FROM " + table
+                                     + " WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? ORDER BY _rowid_",
+                                 {t, t})) {
         InventoryRow row;
         for (int i = 0; i < holderCount; ++i)
             row.holders << r.at(i).toString();
@@ -470,8 +479,9 @@ QList<InventoryRow> ResourceStore::inventory(InventoryKind kind, const ResourceR
         if (complete)
             row.lineTotal = row.good.toDouble() + row.scrap.toDouble() + row.inRepair.toDouble();
         if (valueEach > 0)
-            row.lineValue = row.good.isNull() ? QVariant()
-                                              : QVariant(money(ResourceCost::stockLineValue(valueEach, row.good.toDouble())));
+            row.lineValue = row.good.isNull()
+                                ? QVariant()
+                                : QVariant(money(ResourceCost::stockLineValue(valueEach, row.good.toDouble())));
         else
             row.lineValue = 0.0;
         out.append(row);
@@ -504,10 +514,11 @@ bool ResourceStore::groupTitleHeld(qint64 rowId, const QString &title)
 QStringList ResourceStore::groupMembers(const QString &group)
 {
     QStringList out;
-    for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT res_desc FROM resources WHERE trim(res_type) = ? AND res_desc IS NOT NULL "
-                            "AND trim(res_desc) <> '.' ORDER BY res_desc COLLATE NOCASE, _rowid_"),
-             {trimSpaces(group)}))
+    for (const QVariantList &r :
+         session().dbModel->rows(QStringLiteral(
+                                     "SELECT res_desc FROM resources WHERE trim(res_type) = ? AND res_desc IS NOT NULL "
+                                     "AND trim(res_desc) <> '.' ORDER BY res_desc COLLATE NOCASE, _rowid_"),
+                                 {trimSpaces(group)}))
         out << r.at(0).toString();
     return out;
 }

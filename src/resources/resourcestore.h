@@ -5,8 +5,8 @@
 #include "model/resourcecost.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QPoint>
 #include <QSet>
@@ -183,8 +183,8 @@ public:
     // Hours per year H = weeks × days × hours rounded to two decimals; the hourly cost is the yearly
     // maintenance and capitation, each rounded to a whole unit, over H. The cost per minute is the
     // tasks' own (ResourceCost::perMinute over the available minutes), unrounded.
-    static DerivedCosts derivedCosts(double weeksPerYear, double daysPerWeek, double hoursPerDay,
-                                     double maintenance, double capitation);
+    static DerivedCosts derivedCosts(double weeksPerYear, double daysPerWeek, double hoursPerDay, double maintenance,
+                                     double capitation);
     // Writes the derived costs and the available minutes of the row being edited or added, from the
     // figures it then holds (Null counting 0). With no hours a year the costs keep what it holds.
     static void writeDerivedCosts(RecordHandle &rs);
@@ -247,8 +247,7 @@ public:
     // task row with its cost. An existing task keeps its department; a new one takes the current
     // department, or the top process's department when that is "Global". Returns the task's row.
     // A task changed since edit.shown is refused (DbError Conflict), nothing written.
-    static qint64 saveTask(const TaskKeys &keys, const TaskEdit &edit, const QString &currentDept,
-                           const QString &form);
+    static qint64 saveTask(const TaskKeys &keys, const TaskEdit &edit, const QString &currentDept, const QString &form);
 
     // Score card. The live measurable resources offered for a card, in title order.
     static QStringList measurableResources();

@@ -67,10 +67,10 @@ std::optional<CardPick> liveKpi(const QVariant &name)
 {
     if (name.isNull())
         return std::nullopt;
-    const QList<QVariantList> rows = model().rows(
-        QStringLiteral("SELECT Name, quadrant, recstate FROM kpis WHERE Name = ? COLLATE NOCASE ") + kLiveFirst
-            + QStringLiteral(" LIMIT 1"),
-        {trimSpaces(name.toString())});
+    const QList<QVariantList> rows
+        = model().rows(QStringLiteral("SELECT Name, quadrant, recstate FROM kpis WHERE Name = ? COLLATE NOCASE ")
+                           + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                       {trimSpaces(name.toString())});
     if (rows.isEmpty() || !isLive(rows.first().at(2)) || rows.first().at(1).isNull())
         return std::nullopt;
     return CardPick{rows.first().at(0).toString(), rows.first().at(1).toString()};
@@ -82,18 +82,19 @@ std::optional<CardPick> liveKpi(const QVariant &name)
 
 bool ResourceStore::hasTaskRows()
 {
-    return session().isOpen() && model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM process_resource)")).toBool();
+    return session().isOpen()
+           && model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM process_resource)")).toBool();
 }
 
 qint64 ResourceStore::findTask(const QString &topProcess, const QString &process, const QString &resource)
 {
     if (!session().isOpen())
         return 0;
-    const QVariant row = model().scalar(
-        QStringLiteral("SELECT _rowid_ FROM process_resource WHERE parent_process = ? COLLATE NOCASE "
-                       "AND process_name = ? COLLATE NOCASE AND res_desc = ? COLLATE NOCASE ")
-            + kLiveFirst + QStringLiteral(" LIMIT 1"),
-        {topProcess, process, resource});
+    const QVariant row
+        = model().scalar(QStringLiteral("SELECT _rowid_ FROM process_resource WHERE parent_process = ? COLLATE NOCASE "
+                                        "AND process_name = ? COLLATE NOCASE AND res_desc = ? COLLATE NOCASE ")
+                             + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                         {topProcess, process, resource});
     return row.isValid() && !row.isNull() ? row.toLongLong() : 0;
 }
 
@@ -112,10 +113,11 @@ std::optional<double> ResourceStore::processDuration(const QString &process)
 {
     if (!session().isOpen())
         return std::nullopt;
-    const QList<QVariantList> rows = model().rows(
-        QStringLiteral("SELECT originaltime, recstate FROM process WHERE process_name = ? COLLATE NOCASE ")
-            + kLiveFirst + QStringLiteral(" LIMIT 1"),
-        {process});
+    const QList<QVariantList> rows
+        = model().rows(QStringLiteral(
+                           "SELECT originaltime, recstate FROM process WHERE process_name = ? COLLATE NOCASE ")
+                           + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                       {process});
     if (rows.isEmpty() || isDeleted(rows.first().at(1)) || rows.first().at(0).isNull()
         || rows.first().at(0).toDouble() <= 0)
         return std::nullopt;
@@ -216,10 +218,10 @@ QStringList ResourceStore::measurableResources()
     QStringList out;
     if (!session().isOpen())
         return out;
-    for (const QVariantList &r : model().rows(
-             QStringLiteral("SELECT res_desc FROM resources WHERE res_desc IS NOT NULL AND trim(res_desc) NOT IN ('', '.') "
-                            "AND recstate IS NOT NULL AND trim(recstate) <> 'D' AND israwmaterial <> 0 "
-                            "ORDER BY res_desc COLLATE NOCASE, _rowid_")))
+    for (const QVariantList &r : model().rows(QStringLiteral(
+             "SELECT res_desc FROM resources WHERE res_desc IS NOT NULL AND trim(res_desc) NOT IN ('', '.') "
+             "AND recstate IS NOT NULL AND trim(recstate) <> 'D' AND israwmaterial <> 0 "
+             "ORDER BY res_desc COLLATE NOCASE, _rowid_")))
         out << r.at(0).toString();
     return out;
 }
@@ -228,9 +230,12 @@ bool ResourceStore::hasCardRows(const QString &resource)
 {
     const QString t = trimSpaces(resource);
     return session().isOpen()
-        && model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE "
-                                         "AND trim(res_desc) = ?)"),
-                          {t, t}).toBool();
+           && model()
+                  .scalar(QStringLiteral(
+                              "SELECT EXISTS (SELECT 1 FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE "
+                              "AND trim(res_desc) = ?)"),
+                          {t, t})
+                  .toBool();
 }
 
 QList<CardSymbol> ResourceStore::cardSymbols(const QString &resource)
@@ -240,13 +245,14 @@ QList<CardSymbol> ResourceStore::cardSymbols(const QString &resource)
         return out;
     const QString t = trimSpaces(resource);
     // A symbol at left 0 or less is drawn too: every placed row comes back.
-    const QList<QVariantList> rows = model().rows(
-        QStringLiteral("SELECT c.Name, c.quadrant, c.coordx, c.coordy, c._rowid_ FROM tblResourceCard c "
-                       "WHERE c.res_desc = ? COLLATE NOCASE AND trim(c.res_desc) = ? AND c.Name IS NOT NULL "
-                       "AND c.coordy IS NOT NULL AND c.recstate IS NOT NULL AND trim(c.recstate) <> 'D' "
-                       "AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = trim(c.Name) COLLATE NOCASE "
-                       "AND k.recstate IS NOT NULL AND trim(k.recstate) <> 'D') ORDER BY c._rowid_"),
-        {t, t});
+    const QList<QVariantList> rows
+        = model().rows(QStringLiteral(
+                           "SELECT c.Name, c.quadrant, c.coordx, c.coordy, c._rowid_ FROM tblResourceCard c "
+                           "WHERE c.res_desc = ? COLLATE NOCASE AND trim(c.res_desc) = ? AND c.Name IS NOT NULL "
+                           "AND c.coordy IS NOT NULL AND c.recstate IS NOT NULL AND trim(c.recstate) <> 'D' "
+                           "AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = trim(c.Name) COLLATE NOCASE "
+                           "AND k.recstate IS NOT NULL AND trim(k.recstate) <> 'D') ORDER BY c._rowid_"),
+                       {t, t});
     for (const QVariantList &r : rows) {
         const QPoint place = cardPlaceOf(r.at(2), r.at(3)).value_or(QPoint());
         CardSymbol symbol{r.at(0).toString(), r.at(1).isNull() ? QString() : r.at(1).toString(), place.y(), place.x()};
@@ -268,11 +274,12 @@ QList<CardPick> kpisThroughTasks(const QString &resource, const QString &taskFie
     if (t == QLatin1String("?") || !session().isOpen())
         return out;
     Database &db = model();
-    const QList<QVariantList> tasks = db.rows(
-        QStringLiteral("SELECT %1 FROM process_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
-                       "AND %1 IS NOT NULL ORDER BY _rowid_")
-            .arg(taskField),
-        {t, t});
+    const QList<QVariantList> tasks
+        = db.rows(QStringLiteral(
+                      "SELECT %1 FROM process_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
+                      "AND %1 IS NOT NULL ORDER BY _rowid_")
+                      .arg(taskField),
+                  {t, t});
     for (const QVariantList &task : tasks) {
         const QString key = trimSpaces(task.at(0).toString());
         for (const QVariantList &link :
@@ -296,7 +303,8 @@ QList<CardPick> ResourceStore::kpisByProcess(const QString &resource)
 
 QList<CardPick> ResourceStore::kpisByDepartment(const QString &resource)
 {
-    return kpisThroughTasks(resource, QStringLiteral("dept_title"), QStringLiteral("zerv"), QStringLiteral("dept_title"));
+    return kpisThroughTasks(resource, QStringLiteral("dept_title"), QStringLiteral("zerv"),
+                            QStringLiteral("dept_title"));
 }
 
 int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form,
@@ -318,7 +326,7 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
     {
         qint64 rowId;
         bool deleted;
-        bool edited; // already "E"
+        bool edited;                 // already "E"
         std::optional<QPoint> place; // as the card draws it
     };
     QHash<QString, CardRow> onCard;
@@ -343,10 +351,10 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
     }
     // Placed again by a statement prepared once, thousands of times on a large card; a row already
     // "E" keeps its state, and the state's index is left alone.
-    SQLite::Statement &placed =
-        db.prepare(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ? WHERE _rowid_ = ?"));
-    SQLite::Statement &marked =
-        db.prepare(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' WHERE _rowid_ = ?"));
+    SQLite::Statement &placed = db.prepare(
+        QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ? WHERE _rowid_ = ?"));
+    SQLite::Statement &marked = db.prepare(
+        QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' WHERE _rowid_ = ?"));
     const auto placeAgain = [&db](SQLite::Statement &update, qint16 top, qint16 left, qint64 rowId) {
         try {
             StatementScope scope(update);
@@ -409,13 +417,15 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
                 written.insert(row->rowId);
                 told.heldRows.insert(int(told.held.size()) - 1, row->rowId);
             } else {
-                if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name})
+                if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"),
+                               {name})
                          .toBool()) {
                     told.noKpi.insert(name);
                     continue;
                 }
-                db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
-                                       "VALUES (?, ?, ?, ?, ?, 'A')"),
+                db.exec(QStringLiteral(
+                            "INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
+                            "VALUES (?, ?, ?, ?, ?, 'A')"),
                         {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
                 const qint64 added = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
                 onCard.insert(key, {added, false, false, QPoint(left, top)});

@@ -77,8 +77,7 @@ public:
 
 protected:
     ResourceRowView(DetailWindow window, const QString &name, const QString &caption, QSize twips,
-                    const QString &quitCaption, const QString &docsTable, const QString &missingKey,
-                    QWidget *parent);
+                    const QString &quitCaption, const QString &docsTable, const QString &missingKey, QWidget *parent);
 
     QString resourceKey() const override { return m_keys.value(0); }
     // Binds a box to one of the window's columns (its rule and Null text from the store).

@@ -1,12 +1,12 @@
 #include "support/mainwindowfixture.h"
 
 #include "app/frmchangemodel.h"
-#include "app/menus.h"
 #include "app/frmloaderror.h"
 #include "app/frmnewmodel.h"
 #include "app/frmsnapshot.h"
 #include "app/frmsplash.h"
 #include "app/frmzervmdi.h"
+#include "app/menus.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
 #include "forms/windowframe.h"
@@ -14,13 +14,13 @@
 #include "modelfiles_fixture.h"
 
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QLabel>
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
@@ -105,8 +105,6 @@ TEST_F(ChildWindows, EveryControlShowsAtTheSizeTheWindowOpensAt)
         closeAll();
     }
 }
-
-
 
 TEST_F(ChildWindows, FolderTreesShowTheRememberedFolder)
 {

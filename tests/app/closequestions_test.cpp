@@ -4,10 +4,10 @@
 // runs. It asks first, as the record windows do: Cancel keeps it open with the text, No closes it
 // without saving, Yes saves and closes.
 
-#include "committees/frmcommitteeshow.h"
-#include "customers/frmcustomer.h"
 #include "app/programentry.h"
 #include "app/quitsignals.h"
+#include "committees/frmcommitteeshow.h"
+#include "customers/frmcustomer.h"
 #include "forms/controls.h"
 #include "forms/longaction.h"
 #include "forms/menucommands.h"
@@ -233,10 +233,8 @@ TEST_P(CloseQuestions, NoDropsTheTypedText)
 INSTANTIATE_TEST_SUITE_P(EveryWay, CloseQuestions,
                          ::testing::Values(Case{Kind::Csf, Closer::TitleBar}, Case{Kind::Csf, Closer::CtrlF4},
                                            Case{Kind::Csf, Closer::AltF4}, Case{Kind::Csf, Closer::FileExit},
-                                           Case{Kind::Customer, Closer::TitleBar},
-                                           Case{Kind::Customer, Closer::CtrlF4},
-                                           Case{Kind::Customer, Closer::AltF4},
-                                           Case{Kind::Customer, Closer::FileExit},
+                                           Case{Kind::Customer, Closer::TitleBar}, Case{Kind::Customer, Closer::CtrlF4},
+                                           Case{Kind::Customer, Closer::AltF4}, Case{Kind::Customer, Closer::FileExit},
                                            Case{Kind::Remit, Closer::TitleBar}, Case{Kind::Remit, Closer::CtrlF4},
                                            Case{Kind::Remit, Closer::AltF4}, Case{Kind::Remit, Closer::FileExit},
                                            Case{Kind::Csf, Closer::QuitSignal},

@@ -102,17 +102,19 @@ TEST_F(CommandFixture, ModelUtilitiesNeedAModelPath)
 
 TEST_F(CommandFixture, ModulesRunWithoutModelCheck)
 {
-    modules.installed = {ModuleId::Finance, ModuleId::ProcessReport, ModuleId::SystemConfiguration,
+    modules.installed = {ModuleId::Finance,    ModuleId::ProcessReport,  ModuleId::SystemConfiguration,
                          ModuleId::UserStatus, ModuleId::LanguageEditor, ModuleId::KeyDocuments};
     Settings::setValue("Data", "datapath", " /m/zerv_A.mdb ");
     const QList<ModuleCommand> commands = {
-        {"mnuBudgetGroups", {"finance.ModelFolder=No Default File", "finance.DataPath= /m/zerv_A.mdb ",
-                             "finance.ShowBudgetGroups"}},
+        {"mnuBudgetGroups",
+         {"finance.ModelFolder=No Default File", "finance.DataPath= /m/zerv_A.mdb ", "finance.ShowBudgetGroups"}},
         {"mnuPrintSetUp", {"process report.DataPath= /m/zerv_A.mdb ", "process report.PrintSetUp"}},
-        {"mnuSystemConfiguration", {"system configuration.ConfigurationPage=0", "system configuration.ShowConfiguration"}},
+        {"mnuSystemConfiguration",
+         {"system configuration.ConfigurationPage=0", "system configuration.ShowConfiguration"}},
         {"mnuAllocatePermission", {"user status.ShowUserStatus"}},
-        {"mnuScreenandCaptions", {"language editor.DataPath=/m/zerv_A.mdb", "language editor.RegKey=ZERV",
-                                  "language editor.ApplicationName=The Travonel", "language editor.EditData"}},
+        {"mnuScreenandCaptions",
+         {"language editor.DataPath=/m/zerv_A.mdb", "language editor.RegKey=ZERV",
+          "language editor.ApplicationName=The Travonel", "language editor.EditData"}},
         {"mnuLanguageSystemMessages",
          {"language editor.DataPath=/m/zerv_A.mdb", "language editor.RegKey=ZERV",
           "language editor.ApplicationName=The Travonel", "language editor.EditSystemMessages"}},
@@ -149,8 +151,11 @@ TEST_F(CommandFixture, AppraisalNeedsEitherPersonnelSetting)
         const char *seePersonnel;
         bool allowed;
     };
-    const QList<Case> cases = {{"True", "False", true}, {"False", " True ", true}, {"False", "false", false},
-                               {nullptr, nullptr, true}, {"true", "False", false}};
+    const QList<Case> cases = {{"True", "False", true},
+                               {"False", " True ", true},
+                               {"False", "false", false},
+                               {nullptr, nullptr, true},
+                               {"true", "False", false}};
     modules.installed = {ModuleId::KeyPersonnel};
     for (const Case &c : cases) {
         c.editPlan ? Settings::setValue("Data", "EditPlan", c.editPlan) : Settings::remove("Data", "EditPlan");
@@ -161,8 +166,8 @@ TEST_F(CommandFixture, AppraisalNeedsEitherPersonnelSetting)
         run("mnuApraisalGrade");
         run("mnuAppraisalPurpose");
         if (c.allowed) {
-            EXPECT_EQ(modules.calls, QStringList({"key personnel.ShowAppraisalGrades",
-                                                  "key personnel.ShowAppraisalPurposes"}));
+            EXPECT_EQ(modules.calls,
+                      QStringList({"key personnel.ShowAppraisalGrades", "key personnel.ShowAppraisalPurposes"}));
             EXPECT_TRUE(msgs.seen().isEmpty());
         } else {
             EXPECT_TRUE(modules.calls.isEmpty());
@@ -176,8 +181,9 @@ TEST_F(CommandFixture, AppraisalNeedsEitherPersonnelSetting)
     modules.failing = {ModuleId::KeyPersonnel};
     run("mnuApraisalGrade");
     modules.failing.clear();
-    EXPECT_EQ(texts(), QStringList({"The Travonel: The key personnel module is not installed.",
-                                    "The Travonel: You do not appear to have the key personnel management DLL loaded"}));
+    EXPECT_EQ(texts(),
+              QStringList({"The Travonel: The key personnel module is not installed.",
+                           "The Travonel: You do not appear to have the key personnel management DLL loaded"}));
 }
 
 TEST_F(CommandFixture, ReleaseNotes)
@@ -245,12 +251,12 @@ TEST_F(CommandFixture, WindowsOpenOnceOrAnewAndUnbuiltOnesSayNotCoded)
     WindowRegistry::setMenuWindow("mnuProcessStatus", "frmProcessStatus2");
 
     msgs.clear();
-    for (const char *form : {"frmChangeModel", "frmSnapshot", "frmProcessStatus2", "frmCustomerStatus",
-                             "frmExportChanges"})
+    for (const char *form :
+         {"frmChangeModel", "frmSnapshot", "frmProcessStatus2", "frmCustomerStatus", "frmExportChanges"})
         registerWindow(form);
     for (int i = 0; i < 2; ++i) {
-        for (const char *item : {"mnuChangeModel", "mnuSnapshot", "mnuProcessStatus", "mnuCustomerStatus",
-                                 "mnuMaintainModel"})
+        for (const char *item :
+             {"mnuChangeModel", "mnuSnapshot", "mnuProcessStatus", "mnuCustomerStatus", "mnuMaintainModel"})
             run(item);
     }
     EXPECT_EQ(made.value("frmChangeModel"), 1);
@@ -296,8 +302,10 @@ TEST_F(CommandFixture, ExitClosesTheMainWindow)
 
 TEST_F(CommandFixture, KeyDocumentsWithoutADocumentOfferTheConfiguration)
 {
-    const QList<QPair<const char *, QString>> keys = {
-        {"mnuKeyDocTwo", "Four"}, {"mnuKeyDocThree", "Five"}, {"mnuKeyDocFour", "Six"}, {"mnuKeyDocFive", "Seven"}};
+    const QList<QPair<const char *, QString>> keys = {{"mnuKeyDocTwo", "Four"},
+                                                      {"mnuKeyDocThree", "Five"},
+                                                      {"mnuKeyDocFour", "Six"},
+                                                      {"mnuKeyDocFive", "Seven"}};
     const QString question = "You need to allocate a key document to the selected menu option. Do you want to "
                              "display the Key Document Configuration screen?";
     // Unset, "?", and a value ending in "??": each item asks about its own key.
@@ -380,8 +388,8 @@ TEST_F(CommandFixture, KeyDocumentOpensByItsKind)
     addProgramFile("halvernpdfreader.dll");
     modules.installed = {ModuleId::PdfViewer};
     run("mnuKeyDocFive");
-    EXPECT_EQ(modules.calls, QStringList({"PDF viewer.AppName=Travonel", "PDF viewer.pdfPath=" + pdf,
-                                          "PDF viewer.ReadPDFDocument"}));
+    EXPECT_EQ(modules.calls,
+              QStringList({"PDF viewer.AppName=Travonel", "PDF viewer.pdfPath=" + pdf, "PDF viewer.ReadPDFDocument"}));
     EXPECT_TRUE(msgs.seen().isEmpty());
 
     // No application for a word-processor file: the warning names the document.
@@ -437,8 +445,9 @@ TEST_F(ModelCommandFixture, MenuStateTranslatesBeforeSettingItsOwnCaptions)
 {
     {
         Database db(path, Database::OpenMode::ReadWrite);
-        for (const auto &[caption, translation] : QList<QPair<QString, QString>>{
-                 {"&File", "&Fichier"}, {"Hide Standard Screens", "Cacher"}, {"Organisation Charter", "Charte"}})
+        for (const auto &[caption, translation] : QList<QPair<QString, QString>>{{"&File", "&Fichier"},
+                                                                                 {"Hide Standard Screens", "Cacher"},
+                                                                                 {"Organisation Charter", "Charte"}})
             db.exec("INSERT INTO tblLanguageExtension (Caption, translation) VALUES (?, ?)", {caption, translation});
     }
     session().openDatabase(path);

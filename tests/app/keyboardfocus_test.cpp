@@ -19,7 +19,6 @@ namespace {
 
 struct KeyboardFocus : KeyboardFixture
 {
-
     // A key as the user presses it: the main window's keyboard hands it to the focus.
     void press(int key, Qt::KeyboardModifiers mods = Qt::AltModifier)
     {

@@ -64,9 +64,9 @@ TEST_F(KeyboardOrder, TabGoesThroughEachFrameBeforeTheNext)
         // below them the block of layer options under their heading, then the framed row of
         // commands (only Dept on an empty card), then Close.
         {"mnudeppttscorecard",
-         {"idoIndOrg", "cmdfrmIndOrgZoomIn", "PVMultiBtn1Up", "PVMultiBtn1Left", "PVMultiBtn1Right",
-          "PVMultiBtn1Down", "cmdfrmIndOrgZoomOut", "cmdViewMovie", "chkfrmIndOrgGrid", "chkParent", "chkRels",
-          "chkChild", "cmdDept", "cmdfrmIndOrgQuit"}},
+         {"idoIndOrg", "cmdfrmIndOrgZoomIn", "PVMultiBtn1Up", "PVMultiBtn1Left", "PVMultiBtn1Right", "PVMultiBtn1Down",
+          "cmdfrmIndOrgZoomOut", "cmdViewMovie", "chkfrmIndOrgGrid", "chkParent", "chkRels", "chkChild", "cmdDept",
+          "cmdfrmIndOrgQuit"}},
         // The link to the next page stands under the description.
         {"mnuIndSupp",
          {"txtQuadrantName", "txtQuadrantDesc", "Indicators ->", "cmdEdit", "cmdLocate", "cmdNext", "cmdBottom",

@@ -22,7 +22,7 @@ using namespace zerv;
 namespace {
 
 // The pads' walks, on either fixture.
-template <typename Fixture>
+template<typename Fixture>
 struct PadKeys : Fixture
 {
     using Fixture::key;
@@ -124,10 +124,30 @@ TEST_F(KeyboardPads, TheProcessPickerOpensAModelByKeys)
         const char *how;
         std::function<void(KeyboardPads *)> choose;
     } ways[] = {
-        {"Return on the list", [](KeyboardPads *t) { t->tabTo("listParentProcess"); t->key(Qt::Key_Down); t->key(Qt::Key_Return); }},
-        {"Enter on the list", [](KeyboardPads *t) { t->tabTo("listParentProcess"); t->key(Qt::Key_Down); t->key(Qt::Key_Enter); }},
-        {"Space on the list", [](KeyboardPads *t) { t->tabTo("listParentProcess"); t->key(Qt::Key_Down); t->key(Qt::Key_Space); }},
-        {"Return in the search box", [](KeyboardPads *t) { t->tabTo("txtSearchTop"); t->type("Make and"); t->key(Qt::Key_Return); }},
+        {"Return on the list",
+         [](KeyboardPads *t) {
+             t->tabTo("listParentProcess");
+             t->key(Qt::Key_Down);
+             t->key(Qt::Key_Return);
+         }},
+        {"Enter on the list",
+         [](KeyboardPads *t) {
+             t->tabTo("listParentProcess");
+             t->key(Qt::Key_Down);
+             t->key(Qt::Key_Enter);
+         }},
+        {"Space on the list",
+         [](KeyboardPads *t) {
+             t->tabTo("listParentProcess");
+             t->key(Qt::Key_Down);
+             t->key(Qt::Key_Space);
+         }},
+        {"Return in the search box",
+         [](KeyboardPads *t) {
+             t->tabTo("txtSearchTop");
+             t->type("Make and");
+             t->key(Qt::Key_Return);
+         }},
     };
     const QString top = "Make and Deliver Garden Furniture";
     for (const auto &way : ways) {
@@ -147,7 +167,12 @@ TEST_F(KeyboardPads, TheProcessPickerOpensAModelByKeys)
         ASSERT_TRUE(selectByKeys(drawing, "Process"));
         const QString process = drawing->selectedSymbol()->text();
         QString menu;
-        keysForNext([] { menuKey(Qt::Key_Down); menuKey(Qt::Key_Return); }, &menu);
+        keysForNext(
+            [] {
+                menuKey(Qt::Key_Down);
+                menuKey(Qt::Key_Return);
+            },
+            &menu);
         key(Qt::Key_F10, Qt::ShiftModifier);
         EXPECT_EQ(menu, "mnuProcessPop");
         QWidget *detail = front();
@@ -245,12 +270,9 @@ TEST_F(KeyboardPads, EveryDrawingAndListShowsTheFocus)
         const char *item;
         QStringList controls;
     } windows[] = {
-        {"mnuHeirarchy", {"idoOrg", "pvtOrg"}},
-        {"mnudeppttscorecard", {"idoIndOrg"}},
-        {"mnuProcessPad", {"idoProcess", "pvtOrg"}},
-        {"mnuKPITech", {"idoKPIRel"}},
-        {"mnuKPIResourceCard", {"idoResourceCard"}},
-        {"mnuStategyMaps", {"idoKPIRel"}},
+        {"mnuHeirarchy", {"idoOrg", "pvtOrg"}},          {"mnudeppttscorecard", {"idoIndOrg"}},
+        {"mnuProcessPad", {"idoProcess", "pvtOrg"}},     {"mnuKPITech", {"idoKPIRel"}},
+        {"mnuKPIResourceCard", {"idoResourceCard"}},     {"mnuStategyMaps", {"idoKPIRel"}},
         {"mnuChangeModel", {"dirTarget", "fileTarget"}},
     };
     for (const auto &w : windows) {

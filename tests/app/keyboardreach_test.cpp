@@ -16,8 +16,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QListWidget>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabBar>
@@ -32,10 +32,7 @@ namespace {
 
 struct KeyboardReach : test::KeyboardFixture
 {
-    QVariant stored(const QString &sql, const QVariantList &args)
-    {
-        return session().dbModel->scalar(sql, args);
-    }
+    QVariant stored(const QString &sql, const QVariantList &args) { return session().dbModel->scalar(sql, args); }
 };
 
 // The same on a new model, as File > New makes it.
@@ -89,12 +86,43 @@ TEST_F(KeyboardReach, TabReadsEachWindowInReadingOrder)
           "cmdQuit", "cmdPrint", "cmdEMail", "cmdURL", "cmdDocument", "qt_tabwidget_tabbar"}},
         {"mnuChangeModel", {"dirTarget", "fileTarget", "txtTarget", "cmdCreate", "cmdQuit"}},
         {"mnuHeirarchy",
-         {"pvtOrg", "idoOrg", "cmdZoomIn", "cmdZoomOut", "PVMultiBtn1Up", "PVMultiBtn1Left", "PVMultiBtn1Right",
-          "PVMultiBtn1Down", "cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdPurpose", "cmdCommittee", "cmdAddHeirarchy",
-          "cmdAddInformal", "cmdAddText", "cmdShowStakeholders", "chkStakeholder",
-          "cmdShowInternalComms", "chkIntComms", "cndShowSuppliers", "chkZervOrgGrid", "BtnEnh1", "chkSubDept",
-          "cmdShowPurpose", "chkPurpose", "cmdShowCommittee", "chkCommittee", "cmdShowText", "chkText", "cmdDraw",
-          "cmdClear", "cmdSave", "cmdPrint", "cmdClip", "cmdQuit", "cmdViewMovie"}},
+         {"pvtOrg",
+          "idoOrg",
+          "cmdZoomIn",
+          "cmdZoomOut",
+          "PVMultiBtn1Up",
+          "PVMultiBtn1Left",
+          "PVMultiBtn1Right",
+          "PVMultiBtn1Down",
+          "cmdAddInt",
+          "cmdAddExt",
+          "cmdAddLat",
+          "cmdPurpose",
+          "cmdCommittee",
+          "cmdAddHeirarchy",
+          "cmdAddInformal",
+          "cmdAddText",
+          "cmdShowStakeholders",
+          "chkStakeholder",
+          "cmdShowInternalComms",
+          "chkIntComms",
+          "cndShowSuppliers",
+          "chkZervOrgGrid",
+          "BtnEnh1",
+          "chkSubDept",
+          "cmdShowPurpose",
+          "chkPurpose",
+          "cmdShowCommittee",
+          "chkCommittee",
+          "cmdShowText",
+          "chkText",
+          "cmdDraw",
+          "cmdClear",
+          "cmdSave",
+          "cmdPrint",
+          "cmdClip",
+          "cmdQuit",
+          "cmdViewMovie"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
@@ -125,7 +153,8 @@ TEST_P(KeyboardReachBoth, ACommitteeIsTypedWholeByKeys)
     key(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(msgs.titledTexts(), QStringList());
     EXPECT_EQ(stored("SELECT committee_remit || '|' || committee_desc FROM committee WHERE committee_title = ?",
-                     {"Works Council"}).toString(),
+                     {"Works Council"})
+                  .toString(),
               "Hears the staff|Six elected members");
 }
 
@@ -264,7 +293,11 @@ namespace {
 class ModalNo : public MessageSeam
 {
 public:
-    ModalNo() : m_before(&MessageSeam::current()) { MessageSeam::install(this); }
+    ModalNo()
+        : m_before(&MessageSeam::current())
+    {
+        MessageSeam::install(this);
+    }
     ~ModalNo() override { MessageSeam::install(m_before); }
     int show(QWidget *parent, const QString &title, const QString &, MessageButtons, MessageIcon) override
     {

@@ -138,9 +138,9 @@ TEST_F(KeyboardWindows, AKeyTypedOnATabBarGoesIntoThePage)
     const struct
     {
         const char *item;
-        Qt::Key begin;    // with Alt: Edit or Add
-        Qt::Key toBar;    // from the title
-        const char *box;  // where the typing lands
+        Qt::Key begin;   // with Alt: Edit or Add
+        Qt::Key toBar;   // from the title
+        const char *box; // where the typing lands
     } cases[] = {
         {"mnuDeptDesc", Qt::Key_E, Qt::Key_Tab, "txtfrmDeptShowMission"},
         {"mnuCommittees", Qt::Key_A, Qt::Key_Backtab, "txtCommitteeTitle"},
@@ -201,7 +201,11 @@ TEST_F(KeyboardWindows, TypingIntoABoxShowingNothingEnteredReplacesIt)
     type("Six elected members");
     key(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(msgs.titledTexts(), QStringList());
-    EXPECT_EQ(session().dbModel->scalar("SELECT committee_remit || '|' || committee_desc FROM committee "
-                                        "WHERE committee_title = ?", {"Works Council"}).toString(),
+    EXPECT_EQ(session()
+                  .dbModel
+                  ->scalar("SELECT committee_remit || '|' || committee_desc FROM committee "
+                           "WHERE committee_title = ?",
+                           {"Works Council"})
+                  .toString(),
               "Hears the staff|Six elected members");
 }

@@ -122,8 +122,9 @@ TEST_F(LockWaitTest, ChangeModelWaitsBehindAWindowWhileAnotherCopyHoldsTheModelA
         msgs.clear();
         changeModelTo("zerv_Beta.mdb");
 
-        EXPECT_TRUE(why.startsWith("The model " + modelB + " is being rolled back or compacted by another copy of "
-                                   "the program (the list of current users names anna on pc3)"))
+        EXPECT_TRUE(why.startsWith("The model " + modelB
+                                   + " is being rolled back or compacted by another copy of "
+                                     "the program (the list of current users names anna on pc3)"))
             << why.toStdString();
         EXPECT_TRUE(alphaStillOpen) << "nothing closes while the window waits";
         EXPECT_EQ(session().modelFilePath(), c.opensBeta ? modelB : modelA);
@@ -171,8 +172,9 @@ TEST_F(LockWaitTest, AStartGivenUpLeavesNoModelOpenAndSaysSo)
     EXPECT_EQ(windows, 1) << "asked once";
     EXPECT_FALSE(session().isOpen());
     EXPECT_EQ(session().boolModelOpen, 0);
-    EXPECT_TRUE(msgs.lastText().startsWith("The model " + modelB + " has not been opened: another copy of the "
-                                           "program holds it alone"))
+    EXPECT_TRUE(msgs.lastText().startsWith("The model " + modelB
+                                           + " has not been opened: another copy of the "
+                                             "program holds it alone"))
         << msgs.lastText().toStdString();
     EXPECT_EQ(Settings::value("Data", "datapath"), modelB);
     EXPECT_TRUE(MainMenus::current()->isReachable("mnuChangeModel"));
@@ -314,8 +316,9 @@ TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
             }
             ASSERT_TRUE(otherProgram);
             EXPECT_EQ(windows, 1);
-            EXPECT_TRUE(why.startsWith("The model " + target + " is busy: another program, not a copy of this one, "
-                                       "is using it"))
+            EXPECT_TRUE(why.startsWith("The model " + target
+                                       + " is busy: another program, not a copy of this one, "
+                                         "is using it"))
                 << why.toStdString();
             const bool exclusive = choice != Choice::ReadOnly;
             EXPECT_EQ(readOnlyOffered, !exclusive);
@@ -340,8 +343,9 @@ TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
             case Choice::Cancel:
                 if (route == Route::StartUp) {
                     EXPECT_FALSE(session().isOpen());
-                    EXPECT_TRUE(told.contains("The model " + target + " has not been opened: another program is "
-                                              "using it."))
+                    EXPECT_TRUE(told.contains("The model " + target
+                                              + " has not been opened: another program is "
+                                                "using it."))
                         << told.toStdString();
                 } else {
                     EXPECT_EQ(session().modelFilePath(), modelA) << "the open model stays";
@@ -357,8 +361,7 @@ TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
     // Without a lock file to ask, nobody can tell whether that program is a copy of this one.
     const QString lockFile = ModelFileLock::lockFilePath(modelB);
     ASSERT_TRUE(QFile::link(folder.filePath("gone/zerv_Beta.ldb"), lockFile));
-    std::unique_ptr<QProcess> otherProgram =
-        test::startHaltedWriter({"busy", Settings::folder(), modelB, "exclusive"});
+    std::unique_ptr<QProcess> otherProgram = test::startHaltedWriter({"busy", Settings::folder(), modelB, "exclusive"});
     ASSERT_TRUE(otherProgram);
     QString why;
     WindowLockWait::setWindowObserver([&](frmLockWait *window) {
@@ -366,9 +369,11 @@ TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
         QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
     });
     changeModelTo("zerv_Beta.mdb");
-    EXPECT_TRUE(why.startsWith("The model " + modelB + " is busy: another program is using it and keeps it from "
-                               "being opened. It cannot be told whether that is another copy of this program: its "
-                               "lock file " + lockFile + " cannot be used"))
+    EXPECT_TRUE(why.startsWith("The model " + modelB
+                               + " is busy: another program is using it and keeps it from "
+                                 "being opened. It cannot be told whether that is another copy of this program: its "
+                                 "lock file "
+                               + lockFile + " cannot be used"))
         << why.toStdString();
     EXPECT_EQ(session().modelFilePath(), modelA);
     otherProgram->kill();

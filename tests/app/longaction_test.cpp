@@ -1,8 +1,8 @@
 // Long actions run behind a progress window that keeps painting; a key and a click made meanwhile
 // are taken there and never replayed on the window in front once the action ends.
 
-#include "forms/catalogreport.h"
 #include "forms/longaction.h"
+#include "forms/catalogreport.h"
 #include "kpi/frmkpiprint.h"
 #include "organisation/frmdept.h"
 #include "support/samplewindowfixture.h"
@@ -114,7 +114,9 @@ TEST_F(LongActions, InputMadeWhileTheyRunIsTakenByTheProgressWindowAndNeverRepla
     const QList<LongActionCase> cases = {
         {"the chart's save", "mnuHeirarchy", "cmdSave"},
         {"a catalogue print", "mnuOrganisationCatalogue", "cmdReport",
-         [](QWidget *w) { tickOnly(w, {QStringLiteral("chkHeader"), QStringLiteral("chkProcesses")}); }},
+         [](QWidget *w) {
+             tickOnly(w, {QStringLiteral("chkHeader"), QStringLiteral("chkProcesses")});
+         }},
         {"the export", "mnuMaintainModel", "cmdAdd", [&](QWidget *w) { maintain(w, QStringLiteral("chkExportData")); }},
         {"the compaction", "mnuMaintainModel", "cmdAdd", [&](QWidget *w) { maintain(w, QStringLiteral("chkCompact")); }},
         {"a snapshot", "mnuSnapshot", "btnSnapshot"},

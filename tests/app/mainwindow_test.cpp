@@ -91,8 +91,8 @@ TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
     } else {
         sample = newSampleModel("Sample and Sons");
     }
-    const QString head = scalar(sample, "SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'")
-                             .toString().trimmed();
+    const QString head
+        = scalar(sample, "SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'").toString().trimmed();
     const int auditRowsBefore = scalar(sample, "SELECT count(*) FROM tblAuditTrail").toInt();
     {
         frmZervMDI w;
@@ -275,9 +275,11 @@ TEST_F(MainWindowTest, TheExitRoutineCompactsOnlyWhenATenthOfTheFileIsFree)
         Database db(path, Database::OpenMode::ReadWrite);
         Database::Transaction t(db);
         for (int i = 0; i < 3000; ++i)
-            db.exec("INSERT INTO departments (dept_title, dept_desc) VALUES (?, ?)", {QString("D%1").arg(i), QString(400, 'x')});
+            db.exec("INSERT INTO departments (dept_title, dept_desc) VALUES (?, ?)",
+                    {QString("D%1").arg(i), QString(400, 'x')});
         t.commit();
-        db.exec("DELETE FROM departments WHERE _rowid_ IN (SELECT _rowid_ FROM departments ORDER BY _rowid_ LIMIT 200)");
+        db.exec(
+            "DELETE FROM departments WHERE _rowid_ IN (SELECT _rowid_ FROM departments ORDER BY _rowid_ LIMIT 200)");
     }
     ASSERT_GT(freePages(), 0);
     ASSERT_LT(freePages() * 10, pages());

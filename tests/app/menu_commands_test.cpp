@@ -23,16 +23,52 @@ using namespace zerv;
 namespace {
 
 // The windows of later subsystems that the commands open.
-const QStringList kLaterWindows = {
-    "frmZervOrg", "frmIndOrg", "frmCommittee", "frmObjective", "frmKeyPersonnelCatalogue", "frmPESTLeague",
-    "frmSWOTLeague", "frmDeptCatalogue", "frmDeptOrphan", "frmDeptObjShow", "frmDeptProcess",
-    "frmDeptSwimLaneNotes", "frmDeptResShow", "frmDeptStakeholder", "frmDeptKeyPeopleShow", "frmDeptPrint",
-    "frmCommitteeDescShow", "frmCommitteeShow", "frmCommitteeMemberShow", "frmCustomer", "frmCustShow",
-    "frmCustDescription", "frmProcessShow", "frmProcessDef", "frmProcessInput", "frmProcessObjective",
-    "frmProcessAudit", "frmProcessKeyDates", "frmChildProcess", "frmProcessModel", "frmProcessDefectList",
-    "frmProcessRelShow", "frmResourceScoreCard", "frmResource", "frmResourceShow", "frmResourceCosts",
-    "frmResourceQualifications", "frmResourceSpecialSkills", "frmResourceInventory", "frmResourcePrint",
-    "frmKPITitleShow", "frmKPIMethod", "frmKPIValidation", "frmKPIObj", "frmKPIScoreGuide", "frmKPIPrint"};
+const QStringList kLaterWindows = {"frmZervOrg",
+                                   "frmIndOrg",
+                                   "frmCommittee",
+                                   "frmObjective",
+                                   "frmKeyPersonnelCatalogue",
+                                   "frmPESTLeague",
+                                   "frmSWOTLeague",
+                                   "frmDeptCatalogue",
+                                   "frmDeptOrphan",
+                                   "frmDeptObjShow",
+                                   "frmDeptProcess",
+                                   "frmDeptSwimLaneNotes",
+                                   "frmDeptResShow",
+                                   "frmDeptStakeholder",
+                                   "frmDeptKeyPeopleShow",
+                                   "frmDeptPrint",
+                                   "frmCommitteeDescShow",
+                                   "frmCommitteeShow",
+                                   "frmCommitteeMemberShow",
+                                   "frmCustomer",
+                                   "frmCustShow",
+                                   "frmCustDescription",
+                                   "frmProcessShow",
+                                   "frmProcessDef",
+                                   "frmProcessInput",
+                                   "frmProcessObjective",
+                                   "frmProcessAudit",
+                                   "frmProcessKeyDates",
+                                   "frmChildProcess",
+                                   "frmProcessModel",
+                                   "frmProcessDefectList",
+                                   "frmProcessRelShow",
+                                   "frmResourceScoreCard",
+                                   "frmResource",
+                                   "frmResourceShow",
+                                   "frmResourceCosts",
+                                   "frmResourceQualifications",
+                                   "frmResourceSpecialSkills",
+                                   "frmResourceInventory",
+                                   "frmResourcePrint",
+                                   "frmKPITitleShow",
+                                   "frmKPIMethod",
+                                   "frmKPIValidation",
+                                   "frmKPIObj",
+                                   "frmKPIScoreGuide",
+                                   "frmKPIPrint"};
 
 // The main menus on a small model: departments Sales (its own model file named per test) and Gone
 // (marked deleted); processes Top, Make (decomposed, child of Top), Raw (not decomposed, its parent
@@ -110,8 +146,10 @@ struct MenuCommandFixture : test::MenuFixture
     RecordHandle &handle(const QString &name)
     {
         for (const auto &[handleName, table] : {QPair<QString, QString>{"rsDepartments", "departments"},
-                                                {"rsProcess", "process"}, {"rsResources", "resources"},
-                                                {"rsCustomer", "customer"}, {"rsProcessRelations", "process_relations"}}) {
+                                                {"rsProcess", "process"},
+                                                {"rsResources", "resources"},
+                                                {"rsCustomer", "customer"},
+                                                {"rsProcessRelations", "process_relations"}}) {
             if (handleName == name)
                 return *session().byTable(table);
         }
@@ -147,11 +185,13 @@ struct MenuCommandFixture : test::MenuFixture
 };
 
 // The modules every module command may create.
-const QSet<ModuleId> kAllModules = {ModuleId::Finance, ModuleId::DepartmentGroups, ModuleId::Stakeholder,
-                                    ModuleId::ISIT, ModuleId::Concept, ModuleId::StrategyMap,
-                                    ModuleId::DocumentLibrary, ModuleId::ImageLibrary, ModuleId::ActivityCosting,
-                                    ModuleId::Stores, ModuleId::SoftMeasures, ModuleId::KeyPersonnel,
-                                    ModuleId::QAReview, ModuleId::ProcessReport};
+const QSet<ModuleId> kAllModules = {ModuleId::Finance,         ModuleId::DepartmentGroups,
+                                    ModuleId::Stakeholder,     ModuleId::ISIT,
+                                    ModuleId::Concept,         ModuleId::StrategyMap,
+                                    ModuleId::DocumentLibrary, ModuleId::ImageLibrary,
+                                    ModuleId::ActivityCosting, ModuleId::Stores,
+                                    ModuleId::SoftMeasures,    ModuleId::KeyPersonnel,
+                                    ModuleId::QAReview,        ModuleId::ProcessReport};
 
 struct ModuleCase
 {
@@ -169,7 +209,9 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
     const QString stakeholder = "The Travonel: You do not appear to have the latest Stakeholder support file "
                                 "installed Please contact Halvern Software";
     const QList<ModuleCase> cases = {
-        {"mnuFundingStructure", {"finance.ModelFolder=No Default File", "finance.DataPath=%1", "finance.ShowBudgets"}, {}},
+        {"mnuFundingStructure",
+         {"finance.ModelFolder=No Default File", "finance.DataPath=%1", "finance.ShowBudgets"},
+         {}},
         {"mnuGroups", {"department groups.DataPath=%1", "department groups.MergeDepartments"}, {}},
         {"mnuDeptStakeHolder", {"stakeholder.DataPath=%1", "stakeholder.ShowStakeholders"}, {}},
         {"mnuStakeholderRADCII", {"stakeholder.DataPath=%1", "stakeholder.ShowRADCII"}, {stakeholder}},
@@ -178,7 +220,8 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
         {"mnuISIT", {"IS/IT systems.DataPath=%1", "IS/IT systems.ShowInfrastructure"}, {}},
         {"mnuConceptModel", {"concept.ModelFolder=" + programDir(), "concept.DataPath=%1", "concept.ShowConcepts"}, {}},
         {"mnuDecisionConvergence",
-         {"strategy map.DataPath=%1", "strategy map.ModelFolder=No Default File", "strategy map.ShowStrategyMap"}, {}},
+         {"strategy map.DataPath=%1", "strategy map.ModelFolder=No Default File", "strategy map.ShowStrategyMap"},
+         {}},
         {"mnuDocumentCatalogue", {"document library.DataPath=%1", "document library.ShowDocuments"}, {}},
         {"mnuFullImageCatalgoue",
          {"image library.DataPath=%1", "image library.SubjectName=All", "image library.ShowImageCatalogue"},
@@ -205,7 +248,8 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
           "document library.ShowDocuments"},
          {"The Travonel: There was an unexpected error loading the Document Catalogue!  Please report this to "
           "Halvern Software on +44(0)1632960777!"}},
-        {"mnuDeptImage", {"image library.DataPath=%1", "image library.SubjectName=Sales", "image library.ShowImages"},
+        {"mnuDeptImage",
+         {"image library.DataPath=%1", "image library.SubjectName=Sales", "image library.ShowImages"},
          {"Travonel: There was an error loading frmPhotoAlbum!  If fault persists please contact Halvern Software "
           "(01632 960777)!"}},
         // Process pop-up, on Make
@@ -218,13 +262,16 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
           "stores and lean analysis.AnalyseProcess"},
          {}},
         {"mnuProcessReports",
-         {"process report.DataPath=%1", "process report.ProcessName=Make", "process report.ShowProcessReports"}, {}},
-        {"mnuProcessImage", {"image library.DataPath=%1", "image library.SubjectName=Make", "image library.ShowImages"},
+         {"process report.DataPath=%1", "process report.ProcessName=Make", "process report.ShowProcessReports"},
+         {}},
+        {"mnuProcessImage",
+         {"image library.DataPath=%1", "image library.SubjectName=Make", "image library.ShowImages"},
          {"Travonel: There was an error loading frmPhotoAlbum data!  If fault persists please contact Halvern "
           "Software (01632 960777)!"}},
         // Resource and KPI pop-ups, on Lathe and Speed
         {"mnuResourceImages",
-         {"image library.DataPath=%1", "image library.SubjectName=Lathe", "image library.ShowImages"}, {}},
+         {"image library.DataPath=%1", "image library.SubjectName=Lathe", "image library.ShowImages"},
+         {}},
         {"mnuRecordScores",
          {"soft measures.DataPath=%1", "soft measures.ModelFolder=No Default File", "soft measures.KPIName=Speed",
           "soft measures.DepartmentTitle=Global", "soft measures.RecordInternalScores"},
@@ -251,10 +298,10 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
                 expected.append(c.calls.last());
             EXPECT_EQ(modules.calls, state == Module::Missing ? QStringList() : expected) << c.item;
             const QStringList told = state == Module::Installed ? QStringList()
-                                     : state == Module::Failing ? c.failed
-                                                                : QStringList{"The Travonel: The "
-                                                                              + c.calls.first().section('.', 0, 0)
-                                                                              + " module is not installed."};
+                                     : state == Module::Failing
+                                         ? c.failed
+                                         : QStringList{"The Travonel: The " + c.calls.first().section('.', 0, 0)
+                                                       + " module is not installed."};
             EXPECT_EQ(texts(), told) << c.item;
             EXPECT_TRUE(windows.isEmpty()) << c.item;
             // A missing or failing module's path resets the mouse pointer.
@@ -293,14 +340,23 @@ TEST_F(MenuCommandFixture, PersonnelChecks)
         {" True ", "False", nullptr, nullptr, {"key personnel.DataPath=%1", "key personnel.ShowKeyPersonnel"}, true, true},
         {"False", "True", nullptr, nullptr, {"key personnel.DataPath=%1", "key personnel.ShowKeyPersonnel"}, true, false},
         {nullptr, nullptr, nullptr, nullptr, {"key personnel.DataPath=%1", "key personnel.ShowKeyPersonnel"}, true, false},
-        {"true", "false", "True", " Ann  Lee ",
+        {"true",
+         "false",
+         "True",
+         " Ann  Lee ",
          {"key personnel.Forename=Ann", "key personnel.Surname=Lee", "key personnel.DataPath=%1",
           "key personnel.ShowPersonnelRecord"},
-         false, false},
+         false,
+         false},
         {"False", "False", "False", "Ann Lee", {refused}, false, false},
         {"False", "False", "True", "Select", {}, false, false},
         {"False", "False", "True", "Ann", {"The Travonel: There is no personnel record on file for Ann!"}, false, false},
-        {"False", "False", "True", nullptr, {"The Travonel: There is no personnel record on file for True!"}, false,
+        {"False",
+         "False",
+         "True",
+         nullptr,
+         {"The Travonel: There is no personnel record on file for True!"},
+         false,
          false},
     };
     modules.installed = {ModuleId::KeyPersonnel};
@@ -323,7 +379,8 @@ TEST_F(MenuCommandFixture, PersonnelChecks)
 
         clearAll();
         run("mnuKeyPersonnelCatalogue");
-        EXPECT_EQ(windows, c.catalogue ? QStringList{"new frmKeyPersonnelCatalogue"} : QStringList()) << qPrintable(label);
+        EXPECT_EQ(windows, c.catalogue ? QStringList{"new frmKeyPersonnelCatalogue"} : QStringList())
+            << qPrintable(label);
         EXPECT_EQ(texts(), c.catalogue ? QStringList()
                                        : QStringList{"The Travonel: You do not have permission to view personnel "
                                                      "records!"})
@@ -340,8 +397,9 @@ TEST_F(MenuCommandFixture, PersonnelChecks)
         run("mnuDeptAddress");
         if (c.staff) {
             EXPECT_EQ(windows, QStringList({"new frmDeptKeyPeopleShow", "frmDeptKeyPeopleShow(Sales, Sales)"}));
-            EXPECT_EQ(modules.calls, QStringList({"key personnel.DataPath=" + path, "key personnel.DepartmentTitle=Sales",
-                                                  "key personnel.AddressMode=true", "key personnel.ShowKeyPersonnel"}));
+            EXPECT_EQ(modules.calls,
+                      QStringList({"key personnel.DataPath=" + path, "key personnel.DepartmentTitle=Sales",
+                                   "key personnel.AddressMode=true", "key personnel.ShowKeyPersonnel"}));
         } else {
             EXPECT_TRUE(windows.isEmpty() && modules.calls.isEmpty()) << qPrintable(label);
             ASSERT_EQ(msgs.seen().size(), 2);
@@ -362,7 +420,8 @@ TEST_F(MenuCommandFixture, PersonnelChecks)
     run("mnuKeyPersonnel");
     run("mnuDeptAddress");
     modules.failing.clear();
-    EXPECT_EQ(texts(), QStringList(2, "The Travonel: You do not appear to have the key personnel management DLL loaded"));
+    EXPECT_EQ(texts(),
+              QStringList(2, "The Travonel: You do not appear to have the key personnel management DLL loaded"));
 }
 
 TEST_F(MenuCommandFixture, QAAccessCheck)
@@ -379,12 +438,12 @@ TEST_F(MenuCommandFixture, QAAccessCheck)
     const QByteArray prefix = user.left(3).toUtf8();
     const QList<Case> cases = {
         {"False", "False", nullptr, nullptr, true},
-        {nullptr, nullptr, nullptr, nullptr, false},          // no access code installed, department not "Any"
+        {nullptr, nullptr, nullptr, nullptr, false},           // no access code installed, department not "Any"
         {nullptr, "False", nullptr, prefix.constData(), true}, // the user name begins with the code
         {nullptr, "False", nullptr, "zz-no-user", false},
-        {"true", nullptr, " Sales ", nullptr, true},            // only exactly "True" asks for the code
+        {"true", nullptr, " Sales ", nullptr, true}, // only exactly "True" asks for the code
         {"False", nullptr, "Any", nullptr, false},
-        {"False", "false", "Any", nullptr, false},              // only exactly "False" lets every department in
+        {"False", "false", "Any", nullptr, false}, // only exactly "False" lets every department in
     };
     modules.installed = {ModuleId::QAReview};
     const auto set = [](const char *key, const char *value) {
@@ -470,16 +529,22 @@ TEST_F(MenuCommandFixture, PopupWindowsGetTheirSelection)
 
 TEST_F(MenuCommandFixture, PopupCommandsOnAMissingOrDeletedRecordEndSilently)
 {
-    const QStringList departmentItems = {"mnuMission", "mnuPEST", "mnuSWOT", "mnuDeptColour", "mnuDeptObjecives", "mnuDeptProcess", "mnuResource", "mnuDeptScoreCard",
-                                         "mnuStakeholder", "mnuDashboard", "mnuDeptDocuments", "mnuDeptImage",
-                                         "mnuQA", "mnuDeptAddress", "mnuDeptStaffList", "mnuDeptReports"};
-    const QStringList processItems = {"mnuProcessDefPop", "mnuProcessDescPop", "mnuProcessInputs",
-                                      "mnuProcessObjective", "mnuProcessAudit", "mnuKeyDates", "mnuChildProcess",
-                                      "mnuProcessModel", "mnuParentProcessModel", "mnuProcessDefectOpportunities",
-                                      "mnuProcessAnalyse", "mnuProcessReports", "mnuProcessImage"};
-    const QStringList resourceItems = {"mnuResDescPop", "mnuResourceCosts", "mnuResourceQualifications",
-                                       "mnuResourceSpecialSkills", "mnuResourceIndicators", "mnuInventoryInformation",
-                                       "mnuResourceReports", "mnuResourceImages"};
+    const QStringList departmentItems = {"mnuMission",    "mnuPEST",          "mnuSWOT",
+                                         "mnuDeptColour", "mnuDeptObjecives", "mnuDeptProcess",
+                                         "mnuResource",   "mnuDeptScoreCard", "mnuStakeholder",
+                                         "mnuDashboard",  "mnuDeptDocuments", "mnuDeptImage",
+                                         "mnuQA",         "mnuDeptAddress",   "mnuDeptStaffList",
+                                         "mnuDeptReports"};
+    const QStringList processItems = {"mnuProcessDefPop",      "mnuProcessDescPop",
+                                      "mnuProcessInputs",      "mnuProcessObjective",
+                                      "mnuProcessAudit",       "mnuKeyDates",
+                                      "mnuChildProcess",       "mnuProcessModel",
+                                      "mnuParentProcessModel", "mnuProcessDefectOpportunities",
+                                      "mnuProcessAnalyse",     "mnuProcessReports",
+                                      "mnuProcessImage"};
+    const QStringList resourceItems
+        = {"mnuResDescPop",         "mnuResourceCosts",        "mnuResourceQualifications", "mnuResourceSpecialSkills",
+           "mnuResourceIndicators", "mnuInventoryInformation", "mnuResourceReports",        "mnuResourceImages"};
     modules.installed = kAllModules;
     Settings::setValue("Data", "EditPlan", "True");
     Settings::setValue("Registration", "EFQMHasAccess", "False");
@@ -490,7 +555,8 @@ TEST_F(MenuCommandFixture, PopupCommandsOnAMissingOrDeletedRecordEndSilently)
             clearAll();
             const qsizetype shown = QApplication::topLevelWidgets().size() + mdiArea()->subWindowList().size();
             run(item);
-            EXPECT_EQ(QApplication::topLevelWidgets().size() + mdiArea()->subWindowList().size(), shown) << qPrintable(item);
+            EXPECT_EQ(QApplication::topLevelWidgets().size() + mdiArea()->subWindowList().size(), shown)
+                << qPrintable(item);
             EXPECT_TRUE(windows.isEmpty() && modules.calls.isEmpty() && msgs.seen().isEmpty())
                 << qPrintable(item + " " + where) << qPrintable(windows.join(",") + modules.calls.join(","));
         }
@@ -505,7 +571,8 @@ TEST_F(MenuCommandFixture, PopupCommandsOnAMissingOrDeletedRecordEndSilently)
         handle(rs).moveLast();
         handle(rs).moveNext();
     }
-    check(departmentItems + processItems + resourceItems + QStringList{"mnuCustAddress", "mnuCustDesc"}, "past the end");
+    check(departmentItems + processItems + resourceItems + QStringList{"mnuCustAddress", "mnuCustDesc"},
+          "past the end");
     // Without a model.
     session().closeDatabase();
     check(departmentItems + processItems + resourceItems + QStringList{"mnuCustAddress", "mnuCustDesc"},
@@ -530,9 +597,11 @@ TEST_F(MenuCommandFixture, ViewModelStartsASecondCopyOnTheDepartmentsModel)
         {"  ", {}, {warning}},
         {"  " + model + " ", {"zerv " + model}, {}},
         // A file not found here, also in the network form the warning recommends: said so.
-        {folder.filePath("zerv_None.mdb"), {}, {"The Travonel: The model file " + folder.filePath("zerv_None.mdb")
-                                                + " cannot be found!"}},
-        {"//Server/Models/zerv_Department.mdb", {},
+        {folder.filePath("zerv_None.mdb"),
+         {},
+         {"The Travonel: The model file " + folder.filePath("zerv_None.mdb") + " cannot be found!"}},
+        {"//Server/Models/zerv_Department.mdb",
+         {},
          {"The Travonel: The model file //Server/Models/zerv_Department.mdb cannot be found!"}},
     };
     for (const Case &c : cases) {
@@ -563,7 +632,8 @@ TEST_F(MenuCommandFixture, ProcessChecksBeforeTheirWindows)
         clearAll();
         msgs.answer(AnswerNo);
         run(item);
-        EXPECT_EQ(texts(), QStringList{"The Travonel: This process has not been modelled, do you want to model it now?"});
+        EXPECT_EQ(texts(),
+                  QStringList{"The Travonel: This process has not been modelled, do you want to model it now?"});
         EXPECT_EQ(msgs.seen().value(0).buttons, MessageButtons::YesNo);
         EXPECT_TRUE(windows.isEmpty()) << item;
     }
@@ -633,14 +703,19 @@ TEST_F(MenuCommandFixture, ResourceChecksBeforeTheirWindows)
 
 TEST_F(MenuCommandFixture, StrandItemsSetTheLinksStyle)
 {
-    const QList<QPair<const char *, const char *>> strands = {
-        {"mnuPreFerredLink", "Pref"},         {"mnuProcessLinkRedStrand", "Red"},
-        {"mnuProcessLinkYellowStrand", "Yellow"}, {"mnuProcessLinkGreenStrand", "Green"},
-        {"mnuProcessLinkPurple2", "purple"},  {"mnuProcessLinkBlueStrand", "Blue"},
-        {"mnuProcessLinkPurple", "purple"},   {"mnuProcessLinkStandard", "standard"},
-        {"mnuprocessdoublearrow", "doubleline"}, {"mnuProcessDoubleRed", "doublere"},
-        {"mnuProcessDoubleYellow", "doubleye"}, {"mnuProcessDoubleGreen", "doublegr"},
-        {"mnuProcessDoubleBlue", "doublebl"}};
+    const QList<QPair<const char *, const char *>> strands = {{"mnuPreFerredLink", "Pref"},
+                                                              {"mnuProcessLinkRedStrand", "Red"},
+                                                              {"mnuProcessLinkYellowStrand", "Yellow"},
+                                                              {"mnuProcessLinkGreenStrand", "Green"},
+                                                              {"mnuProcessLinkPurple2", "purple"},
+                                                              {"mnuProcessLinkBlueStrand", "Blue"},
+                                                              {"mnuProcessLinkPurple", "purple"},
+                                                              {"mnuProcessLinkStandard", "standard"},
+                                                              {"mnuprocessdoublearrow", "doubleline"},
+                                                              {"mnuProcessDoubleRed", "doublere"},
+                                                              {"mnuProcessDoubleYellow", "doubleye"},
+                                                              {"mnuProcessDoubleGreen", "doublegr"},
+                                                              {"mnuProcessDoubleBlue", "doublebl"}};
     Settings::setValue("Data", "UseAudit", "True");
     session().strParentProcess = "Top ";
     session().strCurrentDept = "Sales";
@@ -665,20 +740,24 @@ TEST_F(MenuCommandFixture, StrandItemsSetTheLinksStyle)
                                        "Form = 'Change Process Link' ORDER BY _rowid_");
     };
     ASSERT_EQ(audit().size(), strands.size());
-    EXPECT_EQ(audit().first(), QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change Strand Blue"}));
-    EXPECT_EQ(audit().last(), QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change strand Blue"}));
+    EXPECT_EQ(audit().first(),
+              QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change Strand Blue"}));
+    EXPECT_EQ(audit().last(),
+              QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change strand Blue"}));
 
     // A link drawn since the last save gets its row; the audit key names the destination first.
     selection().strLinkSource = "Saw";
     selection().strLinkDest = "Make";
     run("mnuProcessDoubleYellow");
     EXPECT_EQ(rows().last(), QVariantList({"Top", "Sales", "Saw", "Make", "doubleye", "A"}));
-    EXPECT_EQ(audit().last(), QVariantList({"Change Process Link", "Process Relation", "Make Saw", "change strand Blue"}));
+    EXPECT_EQ(audit().last(),
+              QVariantList({"Change Process Link", "Process Relation", "Make Saw", "change strand Blue"}));
 
     // A row found is marked "A" whatever its mark, a live row before one marked deleted.
-    session().dbModel->exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, "
-                            "recstate) VALUES ('Top', 'Sales', 'Ship', 'Bill', 'D'), ('Top', 'Sales', 'Ship', 'Bill', 'E'), "
-                            "('Top', 'Sales', 'Pack', 'Bill', 'D')");
+    session().dbModel->exec(
+        "INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, "
+        "recstate) VALUES ('Top', 'Sales', 'Ship', 'Bill', 'D'), ('Top', 'Sales', 'Ship', 'Bill', 'E'), "
+        "('Top', 'Sales', 'Pack', 'Bill', 'D')");
     for (const char *source : {"Ship", "Pack"}) {
         selection().strLinkSource = source;
         selection().strLinkDest = "Bill";
@@ -836,45 +915,48 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
     }
     EXPECT_EQ(words.size(), 196);
     EXPECT_EQ(menuCoverageReport(menus).last(), QString("waits %1 of 196").arg(waiting.size()));
-    for (const auto &[item, word] : {QPair<QString, QString>{"mnuChangeModel", "window"}, {"mnuDeptDesc", "window"},
-                                     {"mnuFundingStructure", "module"}, {"mnuKeyPersonnel", "module"},
-                                     {"mnuDeptModel", "command"}, {"mnuProcessLinkRedStrand", "command"}})
+    for (const auto &[item, word] : {QPair<QString, QString>{"mnuChangeModel", "window"},
+                                     {"mnuDeptDesc", "window"},
+                                     {"mnuFundingStructure", "module"},
+                                     {"mnuKeyPersonnel", "module"},
+                                     {"mnuDeptModel", "command"},
+                                     {"mnuProcessLinkRedStrand", "command"}})
         EXPECT_EQ(words.value(item), word) << qPrintable(item);
-    const QStringList expected = {
-        // Windows of later subsystems
-        "mnuHeirarchy", "mnudeppttscorecard", "mnuCommittees", "mnuProcessPad",
-        "mnuProcessDesc", "mnuProcessReviewForecast", "mnuCustomer", "mnuProcessSeries", "mnuResourceScoreCard",
-        "mnuDeptSupp", "mnuResourceSupport", "mnuIndHeir", "mnuKPIResourceCard", "mnuKPITech", "mnuIndDesc",
-        "mnuIndSupp", "mnuAnalysisGroup", "mnuStategyMaps", "mnuPESTLeague", "mnuSWOTLeagur",
-        "mnuOrganisationCatalogue", "mnuCustomerCatalogue", "mnuPreferredSupplier", "mnuKPICatalogue",
-        "mnuResourceCatalogue", "mnuKeyPersonnelCatalogue", "mnuObjectiveCatalogue", "mnuOrphanOrganisation",
-        "mnuOrphanObjectives", "mnuOrgphanPerformanceIndicators", "mnuOrphanProcesses", "mnuOrphanResources",
-        "mnuProcessReview", "mnuProcessStatus", "mnuCustomerStatus",
-        // Department pop-up: detail windows and the organisation pad's drawing
-        "mnuInformalCommunication", "mnuDeptObjecives", "mnuDeptProcess", "mnuDeptSwimLane", "mnuResource",
-        "mnuDeptScoreCard", "mnuStakeholder", "mnuDeptStaffList", "mnuBudgetOverlay", "mnuDeptWhichGroup",
-        "mnuDeptGroupAllocate", "mnuDeptReports",
-        // Process, resource, KPI, customer and committee pop-ups
-        "mnuProcessDefPop", "mnuProcessDescPop", "mnuProcessInputs", "mnuProcessObjective", "mnuProcessAudit",
-        "mnuKeyDates", "mnuChildProcess", "mnuProcessModel", "mnuParentProcessModel", "mnuProcessDefectOpportunities",
-        "mnuResDescPop", "mnuResourceCosts", "mnuResourceQualifications", "mnuResourceSpecialSkills",
-        "mnuResourceIndicators", "mnuInventoryInformation", "mnuResourceReports", "mnuKPIDesc", "mnuKPIMethod",
-        "mnuKPIValidation", "mnuKPIObjectives", "mnuScoreGuide", "mnuKPIRep", "mnuCustAddress", "mnuCustDesc",
-        "mnuCommitteeDescription", "mnuCommitteeRemit", "mnuCommitteeKeyPersonnel",
-        // The pads' own pop-ups
-        "mnuAddOrgDept", "mnuAddOrgSupplier", "mnuAddorgInternalDept", "mnuAddOrgStakeholder", "mnuAddorgPurpose",
-        "mnuAddorgCommitee", "mnuStrategyAddEconomic", "mnuStrategyAddEfficient", "mnuStrategyAddEffective",
-        "mnuStrategyAddEvolve", "mnuStrategySpare1", "mnuStrategyAddSpare2", "mnuStrategyObjective",
-        "mnuStrategyProcess", "mnuStrategyDepartment", "mnuStrategySupplier", "mnuStrategyCustomers",
-        "mnuStrategyResource", "mnuStrategyLinks", "mnuStrategyDeptObjectiveLinks", "mnuStrategyDeptProcess",
-        "mnuStrategyDeptIndicators", "mnuStrategyObjectiveDept", "mnuStrategyObjectiveProcesses",
-        "mnuStrategyProcessResources", "mnuStrategyProcessCustomers", "mnuStrategyProcessPerformanceMeasures",
-        "mnuStrategyProcessSuppliers", "mnuStrategyProcessorganisationLinks", "mnuStrategyIndicatorDeptLinks",
-        "mnuStrategyIndicatorProcessLinks", "mnuStrategyIndicatorResourceLinks",
-        "mnuStrategyIndicatorToIndicatorLinks", "mnuStrategyCustomerProcesses", "mnuStrategyResourceIndicators",
-        "mnuStrategyReourceProcesses",
-        // Process link pop-up: the notes window
-        "mnuProcessLinkNotes"};
+    const QStringList expected
+        = {// Windows of later subsystems
+           "mnuHeirarchy", "mnudeppttscorecard", "mnuCommittees", "mnuProcessPad", "mnuProcessDesc",
+           "mnuProcessReviewForecast", "mnuCustomer", "mnuProcessSeries", "mnuResourceScoreCard", "mnuDeptSupp",
+           "mnuResourceSupport", "mnuIndHeir", "mnuKPIResourceCard", "mnuKPITech", "mnuIndDesc", "mnuIndSupp",
+           "mnuAnalysisGroup", "mnuStategyMaps", "mnuPESTLeague", "mnuSWOTLeagur", "mnuOrganisationCatalogue",
+           "mnuCustomerCatalogue", "mnuPreferredSupplier", "mnuKPICatalogue", "mnuResourceCatalogue",
+           "mnuKeyPersonnelCatalogue", "mnuObjectiveCatalogue", "mnuOrphanOrganisation", "mnuOrphanObjectives",
+           "mnuOrgphanPerformanceIndicators", "mnuOrphanProcesses", "mnuOrphanResources", "mnuProcessReview",
+           "mnuProcessStatus", "mnuCustomerStatus",
+           // Department pop-up: detail windows and the organisation pad's drawing
+           "mnuInformalCommunication", "mnuDeptObjecives", "mnuDeptProcess", "mnuDeptSwimLane", "mnuResource",
+           "mnuDeptScoreCard", "mnuStakeholder", "mnuDeptStaffList", "mnuBudgetOverlay", "mnuDeptWhichGroup",
+           "mnuDeptGroupAllocate", "mnuDeptReports",
+           // Process, resource, KPI, customer and committee pop-ups
+           "mnuProcessDefPop", "mnuProcessDescPop", "mnuProcessInputs", "mnuProcessObjective", "mnuProcessAudit",
+           "mnuKeyDates", "mnuChildProcess", "mnuProcessModel", "mnuParentProcessModel",
+           "mnuProcessDefectOpportunities", "mnuResDescPop", "mnuResourceCosts", "mnuResourceQualifications",
+           "mnuResourceSpecialSkills", "mnuResourceIndicators", "mnuInventoryInformation", "mnuResourceReports",
+           "mnuKPIDesc", "mnuKPIMethod", "mnuKPIValidation", "mnuKPIObjectives", "mnuScoreGuide", "mnuKPIRep",
+           "mnuCustAddress", "mnuCustDesc", "mnuCommitteeDescription", "mnuCommitteeRemit", "mnuCommitteeKeyPersonnel",
+           // The pads' own pop-ups
+           "mnuAddOrgDept", "mnuAddOrgSupplier", "mnuAddorgInternalDept", "mnuAddOrgStakeholder", "mnuAddorgPurpose",
+           "mnuAddorgCommitee", "mnuStrategyAddEconomic", "mnuStrategyAddEfficient", "mnuStrategyAddEffective",
+           "mnuStrategyAddEvolve", "mnuStrategySpare1", "mnuStrategyAddSpare2", "mnuStrategyObjective",
+           "mnuStrategyProcess", "mnuStrategyDepartment", "mnuStrategySupplier", "mnuStrategyCustomers",
+           "mnuStrategyResource", "mnuStrategyLinks", "mnuStrategyDeptObjectiveLinks", "mnuStrategyDeptProcess",
+           "mnuStrategyDeptIndicators", "mnuStrategyObjectiveDept", "mnuStrategyObjectiveProcesses",
+           "mnuStrategyProcessResources", "mnuStrategyProcessCustomers", "mnuStrategyProcessPerformanceMeasures",
+           "mnuStrategyProcessSuppliers", "mnuStrategyProcessorganisationLinks", "mnuStrategyIndicatorDeptLinks",
+           "mnuStrategyIndicatorProcessLinks", "mnuStrategyIndicatorResourceLinks",
+           "mnuStrategyIndicatorToIndicatorLinks", "mnuStrategyCustomerProcesses", "mnuStrategyResourceIndicators",
+           "mnuStrategyReourceProcesses",
+           // Process link pop-up: the notes window
+           "mnuProcessLinkNotes"};
     // Nothing else waits. As the later subsystems register their windows, their items leave the
     // list (on a fresh checkout of this stage the two lists are equal: waits 114 of 195).
     for (const QString &item : waiting)

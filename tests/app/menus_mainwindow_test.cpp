@@ -81,8 +81,8 @@ TEST_F(MainWindowMenus, SampleModelOpensWithTheFullMenuBar)
 
     for (const MenuEntry &entry : mainMenuTable())
         EXPECT_EQ(w.findChild<QAction *>(entry.name), menus->action(entry.name)) << entry.name;
-    for (const char *name : {"mnuFile", "mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuMainResource",
-                             "mnuIndicatorS", "mnuStrategy", "mnuReport", "mnuTools", "mnuHelp", "mnuWindow"})
+    for (const char *name : {"mnuFile", "mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuMainResource", "mnuIndicatorS",
+                             "mnuStrategy", "mnuReport", "mnuTools", "mnuHelp", "mnuWindow"})
         EXPECT_TRUE(menus->isReachable(name)) << name;
 
     // File, Tools, Help and Key Documents are all wired.
@@ -112,8 +112,8 @@ TEST_F(MainWindowMenus, SampleModelOpensWithTheFullMenuBar)
     EXPECT_EQ(w.strDataPath, sample);
 
     // A department of the sample model pops up its menu.
-    const QString head = session().dbModel->scalar(
-        "SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'").toString();
+    const QString head
+        = session().dbModel->scalar("SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'").toString();
     QStringList popped;
     setPopupHandler([&popped](QMenu *menu, QWidget *) { popped.append(menu->objectName()); });
     ShowDeptPopup(head, &w);
@@ -146,8 +146,8 @@ TEST_F(MainWindowMenus, SampleModelCommandsFromTheRealMenus)
     EXPECT_TRUE(msgs.seen().isEmpty());
 
     // The head department's pop-up: QA refuses a user without the access code.
-    const QString head = session().dbModel->scalar(
-        "SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'").toString();
+    const QString head
+        = session().dbModel->scalar("SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'").toString();
     setPopupHandler([menus](QMenu *, QWidget *) { menus->action("mnuQA")->trigger(); });
     msgs.clear();
     ShowDeptPopup(head, &w);

@@ -14,10 +14,10 @@ using zerv::test::MenuFixture;
 
 namespace {
 
-const QStringList kStandardScreenItems = {"mnuCommittees", "mnuDeptDesc", "mnuObjectives", "mnuDeptStakeHolder",
-                                          "mnuProcessDesc", "mnuProcessReviewForecast", "mnuCustomer",
-                                          "mnuDeptSupp", "mnuResourceSupport", "mnuIndDesc", "mnuIndSupp",
-                                          "mnuAnalysisGroup"};
+const QStringList kStandardScreenItems = {"mnuCommittees",      "mnuDeptDesc",    "mnuObjectives",
+                                          "mnuDeptStakeHolder", "mnuProcessDesc", "mnuProcessReviewForecast",
+                                          "mnuCustomer",        "mnuDeptSupp",    "mnuResourceSupport",
+                                          "mnuIndDesc",         "mnuIndSupp",     "mnuAnalysisGroup"};
 
 // Every item the module table ties to a library, with the library.
 const QList<QPair<QString, QStringList>> kModuleItems = {
@@ -69,11 +69,11 @@ TEST_F(MenuFixture, TreeHasEveryEntryNamedWithItsCaption)
     // Submenus nest as designed, and the pop-up roots sit hidden in the Window menu.
     EXPECT_EQ(menus->menu("mnuProcessStrands")->actions().size(), 13);
     EXPECT_EQ(menus->menu("mnuProcessStrands")->parent(), menus->menu("mnuProcessLinkS"));
-    for (const char *root : {"mnuEntity", "mnuProcessPop", "mnuResourcePop", "mnuKPIS", "mnuStakeholderPop",
-                             "mnuPurposePop", "mnuCustomerPop", "mnuCommitteePop", "mnuAddorgEntity",
-                             "mnuAddEntity", "mnuStrategyDepartmentLinks", "mnuStrategyObjectiveLinks",
-                             "mnuStrategyProcessLinks", "mnuStrategyKPILinks", "mnuStrategyCustomerLinks",
-                             "mnuStrategyResourceLinks", "mnuProcessLinkS"}) {
+    for (const char *root :
+         {"mnuEntity", "mnuProcessPop", "mnuResourcePop", "mnuKPIS", "mnuStakeholderPop", "mnuPurposePop",
+          "mnuCustomerPop", "mnuCommitteePop", "mnuAddorgEntity", "mnuAddEntity", "mnuStrategyDepartmentLinks",
+          "mnuStrategyObjectiveLinks", "mnuStrategyProcessLinks", "mnuStrategyKPILinks", "mnuStrategyCustomerLinks",
+          "mnuStrategyResourceLinks", "mnuProcessLinkS"}) {
         EXPECT_TRUE(menus->menu("mnuWindow")->actions().contains(item(root))) << root;
         EXPECT_FALSE(visible(root)) << root;
     }
@@ -82,13 +82,20 @@ TEST_F(MenuFixture, TreeHasEveryEntryNamedWithItsCaption)
 TEST_F(MenuFixture, ShortcutsAsDesigned)
 {
     const QList<QPair<QString, QKeySequence>> shortcuts = {
-        {"mnuCreateModel", QKeySequence("Ctrl+N")},  {"mnuMaintainModel", QKeySequence("Ctrl+M")},
-        {"mnuAuditTrail", QKeySequence("Ctrl+A")},   {"mnuHeirarchy", QKeySequence("Ctrl+O")},
-        {"mnudeppttscorecard", QKeySequence("Ctrl+S")}, {"mnuDeptDesc", QKeySequence("Ctrl+D")},
-        {"mnuObjectives", QKeySequence("Ctrl+T")},   {"mnuKeyPersonnel", QKeySequence("Ctrl+K")},
-        {"mnuProcessPad", QKeySequence("Ctrl+P")},   {"mnuProcessReviewForecast", QKeySequence("Ctrl+R")},
-        {"mnuDeptSupp", QKeySequence("Ctrl+H")},     {"mnuKPITech", QKeySequence("Ctrl+I")},
-        {"mnuIndDesc", QKeySequence("Ctrl+J")},      {"mnuMainHelp", QKeySequence(Qt::Key_F1)},
+        {"mnuCreateModel", QKeySequence("Ctrl+N")},
+        {"mnuMaintainModel", QKeySequence("Ctrl+M")},
+        {"mnuAuditTrail", QKeySequence("Ctrl+A")},
+        {"mnuHeirarchy", QKeySequence("Ctrl+O")},
+        {"mnudeppttscorecard", QKeySequence("Ctrl+S")},
+        {"mnuDeptDesc", QKeySequence("Ctrl+D")},
+        {"mnuObjectives", QKeySequence("Ctrl+T")},
+        {"mnuKeyPersonnel", QKeySequence("Ctrl+K")},
+        {"mnuProcessPad", QKeySequence("Ctrl+P")},
+        {"mnuProcessReviewForecast", QKeySequence("Ctrl+R")},
+        {"mnuDeptSupp", QKeySequence("Ctrl+H")},
+        {"mnuKPITech", QKeySequence("Ctrl+I")},
+        {"mnuIndDesc", QKeySequence("Ctrl+J")},
+        {"mnuMainHelp", QKeySequence(Qt::Key_F1)},
         {"mnuEMailTechSupport", QKeySequence(Qt::Key_F12)},
     };
     int withShortcut = 0;
@@ -138,8 +145,8 @@ TEST_F(MenuFixture, ShortcutRunsItsItemOnlyWhileTheItemCanBeChosen)
 
 TEST_F(MenuFixture, ModelMenusShownAndHidden)
 {
-    const QStringList modelMenus = {"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuReport",
-                                    "mnuWindow"};
+    const QStringList modelMenus = {"mnuKeyDocuments", "mnuDept",   "mnuProcess",
+                                    "mnuIndicatorS",   "mnuReport", "mnuWindow"};
     menus->hideModelMenus();
     for (const QString &name : modelMenus) {
         EXPECT_FALSE(visible(name)) << qPrintable(name);
@@ -149,8 +156,8 @@ TEST_F(MenuFixture, ModelMenusShownAndHidden)
         EXPECT_FALSE(visible(name)) << name;
     // File, Decision Support and Help stay usable without a model.
     for (const char *name : {"mnuFile", "mnuCreateModel", "mnuFileOpen", "mnuChangeModel", "mnuMaintainModel",
-                             "mnuSystemConfiguration", "mnuReadMeNow", "mnuExit", "mnuStrategy",
-                             "mnuConceptModel", "mnuDecisionConvergence", "mnuHelp", "mnuMainHelp"}) {
+                             "mnuSystemConfiguration", "mnuReadMeNow", "mnuExit", "mnuStrategy", "mnuConceptModel",
+                             "mnuDecisionConvergence", "mnuHelp", "mnuMainHelp"}) {
         EXPECT_TRUE(visible(name) && enabled(name)) << name;
         EXPECT_TRUE(menus->isReachable(name)) << name;
     }
@@ -234,8 +241,8 @@ TEST_F(MenuFixture, ModuleLibraryShowsItsItemsWhateverTheLetterCase)
 
 TEST_F(MenuFixture, AuditTrailOnlyForExactlyTrue)
 {
-    for (const auto &[value, shown] : QList<QPair<QString, bool>>{
-             {"True", true}, {"true", false}, {"TRUE", false}, {"", false}}) {
+    for (const auto &[value, shown] :
+         QList<QPair<QString, bool>>{{"True", true}, {"true", false}, {"TRUE", false}, {"", false}}) {
         Settings::setValue("Data", "ViewAuditTrail", value);
         menus->showModelMenus();
         for (const char *name : {"mnuAuditTrail", "mnuDataImportandExport"}) {
@@ -292,8 +299,10 @@ TEST_F(MenuFixture, StakeholderLibraryWinsOverHiddenStandardScreens)
 TEST_F(MenuFixture, RegisteredMenuStatesApply)
 {
     WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuHeirarchy"));
-    WindowRegistry::addMenuState(MenuStateRow::forModule("mnuProcessSeries", MenuStateStep::ModulesSecond, ModuleId::ISIT));
-    WindowRegistry::addMenuState(MenuStateRow::forModule("mnuLeagueTables", MenuStateStep::ModulesFirst, ModuleId::Stores));
+    WindowRegistry::addMenuState(
+        MenuStateRow::forModule("mnuProcessSeries", MenuStateStep::ModulesSecond, ModuleId::ISIT));
+    WindowRegistry::addMenuState(
+        MenuStateRow::forModule("mnuLeagueTables", MenuStateStep::ModulesFirst, ModuleId::Stores));
     // The second module step wins over the standard screens; the first does not.
     WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuLeagueTables"));
     WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuProcessSeries"));
@@ -337,8 +346,8 @@ TEST_F(MenuFixture, UnwiredItemShowsNotCodedAndItemsWithoutCommandDoNothing)
     EXPECT_EQ(msgs.seen().first().text, "Sorry this option not coded yet!");
 
     msgs.clear();
-    for (const char *name : {"mnuWindowCascade", "mnuTile", "mnuResourceMRP", "mnuStakeholderPopDesc",
-                             "mnuPurposePopDesc"})
+    for (const char *name :
+         {"mnuWindowCascade", "mnuTile", "mnuResourceMRP", "mnuStakeholderPopDesc", "mnuPurposePopDesc"})
         choose(name);
     EXPECT_TRUE(msgs.seen().isEmpty());
 }

@@ -13,8 +13,7 @@ using namespace zerv::test;
 namespace {
 
 struct MissingModuleTest : SampleWindowFixture
-{
-};
+{};
 
 // A button whose module is not shipped says that the module is not installed: no fault report and
 // no silence. An installed module that fails takes the button's own error path.
@@ -58,8 +57,8 @@ TEST_F(MissingModuleTest, ButtonsOfModulesNotShippedSaySo)
         EXPECT_EQ(msgs.seen().size(), 1);
         EXPECT_EQ(msgs.lastText(), c.told);
 
-        modules.failing = {ModuleId::DocumentLibrary, ModuleId::ImageLibrary, ModuleId::Finance,
-                           ModuleId::SoftMeasures, ModuleId::ProcessReport};
+        modules.failing = {ModuleId::DocumentLibrary, ModuleId::ImageLibrary, ModuleId::Finance, ModuleId::SoftMeasures,
+                           ModuleId::ProcessReport};
         msgs.clear();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(msgs.seen().size(), c.failed.isEmpty() ? 0 : 1);

@@ -22,11 +22,10 @@ using namespace zerv;
 
 namespace {
 
-constexpr const char *kModelName =
-    "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
-constexpr const char *kSnapshotName =
-    "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
-
+constexpr const char *kModelName
+    = "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+constexpr const char *kSnapshotName
+    = "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
 
 // The model's own rows: not the live current-users list, not the audit trail that records the roll back.
 QStringList modelRows(Database &db)
@@ -88,7 +87,9 @@ TEST_F(ModelFileCommandsTest, NewModelIsCreatedAuditedAndOpenedInPlaceOfTheOldOn
     EXPECT_EQ(session().modelFilePath(), gamma);
     EXPECT_EQ(session().boolModelOpen, -1);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM departments WHERE Parent = 'ORGANISATIONAL HEAD' "
-                          "AND dept_title = 'Gamma Org'").toInt(), 1);
+                          "AND dept_title = 'Gamma Org'")
+                  .toInt(),
+              1);
     EXPECT_EQ(loggedIn(gamma), -1);
     EXPECT_EQ(loggedIn(modelA), 0);
     const QStringList oldTrail = auditRows(modelA);
@@ -108,8 +109,8 @@ TEST_F(ModelFileCommandsTest, NewModelWithoutLoadingLeavesTheCurrentModelOpen)
 
 TEST_F(ModelFileCommandsTest, FailedCreationKeepsTheCurrentModelOpen)
 {
-    const ModelFileResult r =
-        ModelFileCommands::createNewModel("Gamma Org", "Gamma", folder.filePath("no such folder"), true);
+    const ModelFileResult r = ModelFileCommands::createNewModel("Gamma Org", "Gamma", folder.filePath("no such folder"),
+                                                                true);
     EXPECT_EQ(r.status, ModelFileResult::Failed);
     EXPECT_EQ(msgs.lastText(), "There was an error creating your new model, please telephoe Halvern Software "
                                "on +44 (0)1632 960777");
@@ -121,7 +122,8 @@ TEST_F(ModelFileCommandsTest, FailedCreationKeepsTheCurrentModelOpen)
 
 TEST_F(ModelFileCommandsTest, NewModelInputIsCheckedBeforeAnythingIsMade)
 {
-    const struct {
+    const struct
+    {
         const char *organisation, *model, *message;
         ModelFileResult::Status status;
         ModelFileResult::Focus focus;
@@ -129,13 +131,10 @@ TEST_F(ModelFileCommandsTest, NewModelInputIsCheckedBeforeAnythingIsMade)
         {"   ", "Gamma", "You MUST enter a Company or Organisation Name", ModelFileResult::Refused,
          ModelFileResult::FocusTitle},
         {"?", "Gamma", nullptr, ModelFileResult::Ignored, ModelFileResult::NoFocus},
-        {"Gamma Org", "  ", "You MUST enter a target file name", ModelFileResult::Refused,
-         ModelFileResult::FocusTarget},
+        {"Gamma Org", "  ", "You MUST enter a target file name", ModelFileResult::Refused, ModelFileResult::FocusTarget},
         {"Gamma Org", "Beta", "Entered file name already exists!", ModelFileResult::Refused, ModelFileResult::NoFocus},
-        {"Gamma Org", "../Gamma", kModelName, ModelFileResult::Refused,
-         ModelFileResult::FocusTarget},
-        {"Gamma Org", "sub/Gamma", kModelName, ModelFileResult::Refused,
-         ModelFileResult::FocusTarget},
+        {"Gamma Org", "../Gamma", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma Org", "sub/Gamma", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
         {"Gamma Org", "new\nline", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
         {"Gamma Org", "tab\tbed", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
         {"Gamma Org", " -rf", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
@@ -183,7 +182,10 @@ TEST_F(ModelFileCommandsTest, ChangeModelLogsOffTheOldModelAndBack)
 
 TEST_F(ModelFileCommandsTest, ChangeModelRefusesMissingAndHostileNames)
 {
-    const struct { const char *model, *message; } cases[] = {
+    const struct
+    {
+        const char *model, *message;
+    } cases[] = {
         {"Nothing", "Entered file name does not exist!"},
         {"../zerv_Alpha.mdb", kModelName},
         {"/etc/passwd", kModelName},
@@ -360,9 +362,10 @@ TEST_F(ModelFileCommandsTest, AnotherOrganisationsSnapshotIsToldAndAskedAboutAga
             "The snapshot holds the organisation \"Beta Org\" and was taken on Sunday 1 November 2026 at 09:05."))
             << msgs.seen()[0].text.toStdString();
         EXPECT_EQ(msgs.seen()[1].buttons, MessageButtons::YesNoDefaultNo);
-        EXPECT_TRUE(msgs.seen()[1].text.startsWith("The snapshot " + name + " is not a snapshot of this organisation: "
-                                                   "it holds the organisation \"Beta Org\", while the model " + modelA
-                                                   + " holds the organisation \"Alpha Org\"."))
+        EXPECT_TRUE(msgs.seen()[1].text.startsWith("The snapshot " + name
+                                                   + " is not a snapshot of this organisation: "
+                                                     "it holds the organisation \"Beta Org\", while the model "
+                                                   + modelA + " holds the organisation \"Alpha Org\"."))
             << msgs.seen()[1].text.toStdString();
         EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), c.head);
         if (c.status == ModelFileResult::Ignored) {
@@ -440,7 +443,11 @@ TEST_F(ModelFileCommandsTest, RollBackOnlyNamesListedInTheSnapshotFolder)
 {
     const QString name = ModelFileCommands::takeSnapshot().fileName;
     // A model file beside the snapshot folder is not a snapshot, however it is named.
-    const struct { QString name; const char *message; } cases[] = {
+    const struct
+    {
+        QString name;
+        const char *message;
+    } cases[] = {
         {"../zerv_Beta.mdb", kSnapshotName},
         {modelB, kSnapshotName},
         {"-" + name, kSnapshotName},

@@ -73,7 +73,10 @@ TEST_F(ModelFilesTest, CreatingOverAnExistingFileLeavesItUntouched)
 
 TEST(ModelFileNames, CompletionAndPlainNames)
 {
-    const struct { const char *typed, *completed; } completions[] = {
+    const struct
+    {
+        const char *typed, *completed;
+    } completions[] = {
         {"Acme", "zerv_Acme.mdb"},
         {"  Acme  ", "zerv_Acme.mdb"},
         {"zerv_Acme.mdb", "zerv_Acme.mdb"},
@@ -110,8 +113,7 @@ TEST_F(ModelFilesTest, ModelFileListIgnoresLetterCase)
 {
     for (const char *name : {"ZERV_Big.MDB", "zerv_b.mdb", "other.mdb", "zerv_c.txt"})
         QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
-    EXPECT_EQ(ModelFiles::modelFiles(folder.path()),
-              (QStringList{"zerv_Acme.mdb", "zerv_b.mdb", "ZERV_Big.MDB"}));
+    EXPECT_EQ(ModelFiles::modelFiles(folder.path()), (QStringList{"zerv_Acme.mdb", "zerv_b.mdb", "ZERV_Big.MDB"}));
 }
 
 TEST_F(ModelFilesTest, SnapshotsInOneMinuteKeepEveryFile)
@@ -281,8 +283,7 @@ TEST_F(ModelFilesTest, SnapshotWithoutModelFolderIsRefused)
     EXPECT_EQ(ModelFiles::snapshotFolder(), QString());
     EXPECT_THROW(ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix), DbError);
     // One level only: a folder whose parent is missing is not made.
-    EXPECT_THROW(ModelFiles::takeSnapshot(db, folder.filePath("gone/snapshots"), ModelFiles::kSnapshotPrefix),
-                 DbError);
+    EXPECT_THROW(ModelFiles::takeSnapshot(db, folder.filePath("gone/snapshots"), ModelFiles::kSnapshotPrefix), DbError);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("gone")));
 }
 

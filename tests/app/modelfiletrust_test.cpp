@@ -1,13 +1,13 @@
 #include "support/sessionfixture.h"
 
+#include "app/frmsplash.h"
 #include "app/frmzervmdi.h"
 #include "app/modelfiles.h"
 #include "app/programentry.h"
-#include "app/frmsplash.h"
 #include "model/seeding.h"
+#include "organisation/frmdept.h"
 #include "platform/lockwait.h"
 #include "platform/modelfilelock.h"
-#include "organisation/frmdept.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,10 +32,14 @@ enum class Route { StartUp, CommandLine, ChangeModel, OpenModel };
 const char *nameOf(Route route)
 {
     switch (route) {
-    case Route::StartUp: return "start-up";
-    case Route::CommandLine: return "command line";
-    case Route::ChangeModel: return "change model";
-    case Route::OpenModel: return "OpenModel";
+    case Route::StartUp:
+        return "start-up";
+    case Route::CommandLine:
+        return "command line";
+    case Route::ChangeModel:
+        return "change model";
+    case Route::OpenModel:
+        return "OpenModel";
     }
     return "";
 }
@@ -135,8 +139,8 @@ TEST_F(ModelFileTrustTest, ABadFileIsRefusedByNameOnEveryRouteAndLeftAsItWas)
             openBy(route, bad);
 
             ASSERT_FALSE(msgs.seen().isEmpty()) << label;
-            EXPECT_TRUE(msgs.seen().at(0).text.startsWith(notAModelFileText(bad))) << label << ": "
-                                                                                   << msgs.seen().at(0).text.toStdString();
+            EXPECT_TRUE(msgs.seen().at(0).text.startsWith(notAModelFileText(bad)))
+                << label << ": " << msgs.seen().at(0).text.toStdString();
             EXPECT_EQ(test::fileBytes(bad), before) << label;
             EXPECT_FALSE(QFileInfo::exists(bad + "-journal")) << label;
             if (route == Route::ChangeModel) {

@@ -76,7 +76,9 @@ TEST_F(MovedSymbolsTest, ASaveKeepsThePlaceAnotherUserGaveASymbolBothMoved)
         QStringList toldAgain;
     };
     const QList<PadCase> cases = {
-        {"organisation chart", [this] { return openFromMenu("mnuHeirarchy"); }, "Human Resources",
+        {"organisation chart",
+         [this] { return openFromMenu("mnuHeirarchy"); },
+         "Human Resources",
          "Sales and Marketing",
          "UPDATE departments SET intent_loc_x = intent_loc_x + 0.4, intent_loc_y = intent_loc_y - 0.3 "
          "WHERE dept_title = ?1",
@@ -89,7 +91,8 @@ TEST_F(MovedSymbolsTest, ASaveKeepsThePlaceAnotherUserGaveASymbolBothMoved)
          {}},
         {"department score card",
          [this] { return departmentCard("Production"); },
-         "Warranty Returns Rate", "Orders Despatched on Time",
+         "Warranty Returns Rate",
+         "Orders Despatched on Time",
          "UPDATE zerv SET coordy = coordy + 0.4, coordx = coordx - 0.3 WHERE Name = ?1 AND dept_title = 'Production'",
          "UPDATE zerv SET coordy = ?1, coordx = ?2 WHERE Name = ?3 AND dept_title = 'Production'",
          "SELECT CAST(coordy AS INTEGER) || ',' || CAST(coordx AS INTEGER) FROM zerv WHERE Name = ? "
@@ -100,7 +103,8 @@ TEST_F(MovedSymbolsTest, ASaveKeepsThePlaceAnotherUserGaveASymbolBothMoved)
          {"The Travonel: Scorecard saved successfully!"}},
         {"resource score card",
          [this] { return resourceCard("FSC Oak Boards"); },
-         "Timber Yield per Cubic Metre", "Warranty Returns Rate",
+         "Timber Yield per Cubic Metre",
+         "Warranty Returns Rate",
          "UPDATE tblResourceCard SET coordy = coordy + 0.4, coordx = coordx - 0.3 WHERE Name = ?1 "
          "AND res_desc = 'FSC Oak Boards'",
          "UPDATE tblResourceCard SET coordy = ?1, coordx = ?2 WHERE Name = ?3 AND res_desc = 'FSC Oak Boards'",
@@ -188,7 +192,8 @@ TEST_F(MovedSymbolsTest, TwoSymbolsOfOneRecordKeepToTheirOwnRows)
          "ORDER BY _rowid_",
          "UPDATE zerv SET coordy = ?1, coordx = ?2 WHERE _rowid_ = (SELECT max(_rowid_) FROM zerv "
          "WHERE Name = 'Warranty Returns Rate')",
-         "cmdfrmIndOrgSave", {"The Travonel: Scorecard saved successfully!"},
+         "cmdfrmIndOrgSave",
+         {"The Travonel: Scorecard saved successfully!"},
          "The Travonel: Scorecard saved. Another user has moved Warranty Returns Rate since the score card was "
          "drawn: the place they gave is kept.",
          // Dragged to the right over where its own dot stood: the dot does not push it down, and
@@ -215,7 +220,8 @@ TEST_F(MovedSymbolsTest, TwoSymbolsOfOneRecordKeepToTheirOwnRows)
          "AND res_desc = 'FSC Oak Boards' ORDER BY _rowid_",
          "UPDATE tblResourceCard SET coordy = ?1, coordx = ?2 WHERE _rowid_ = (SELECT max(_rowid_) FROM "
          "tblResourceCard WHERE Name = 'Timber Yield per Cubic Metre')",
-         "cmdSave", {},
+         "cmdSave",
+         {},
          "The Travonel: Another user has moved Timber Yield per Cubic Metre since the score card was drawn: the "
          "place they gave is kept.",
          {},
@@ -253,7 +259,8 @@ TEST_F(MovedSymbolsTest, TwoSymbolsOfOneRecordKeepToTheirOwnRows)
          "SELECT recstate FROM process_kpi WHERE Name = 'Warranty Returns Rate' ORDER BY _rowid_",
          "UPDATE process_kpi SET coord_x = ?1, coord_y = ?2 WHERE _rowid_ = (SELECT max(_rowid_) FROM process_kpi "
          "WHERE Name = 'Warranty Returns Rate')",
-         "cmdSave", {},
+         "cmdSave",
+         {},
          "The Travonel: Another user has moved Warranty Returns Rate since the process model was drawn: the place "
          "they gave is kept."},
     };

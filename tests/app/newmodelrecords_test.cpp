@@ -70,7 +70,8 @@ TEST_F(NewModelRecords, EachWindowOverASeededTableNamesItsFirstRecord)
         const QString title = QString::fromUtf8(c.title);
         const QString table = QString::fromLatin1(c.table);
         // Two windows work on the operating frequencies: each meets the row as the model starts.
-        session().dbModel->exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = NULL").arg(table, QString::fromLatin1(c.column)));
+        session().dbModel->exec(
+            QStringLiteral("UPDATE \"%1\" SET \"%2\" = NULL").arg(table, QString::fromLatin1(c.column)));
         msgs.clear();
         QWidget *w = openFromMenu(c.item);
         ASSERT_TRUE(w);
@@ -91,8 +92,10 @@ TEST_F(NewModelRecords, EachWindowOverASeededTableNamesItsFirstRecord)
         click("cmdSave");
         EXPECT_EQ(msgs.titledTexts(), QStringList());
         EXPECT_EQ(box->text(), title);
-        EXPECT_EQ(session().dbModel->scalar(QStringLiteral("SELECT group_concat(coalesce(\"%1\", '<null>'), '|') FROM \"%2\"")
-                                                .arg(QString::fromLatin1(c.column), table))
+        EXPECT_EQ(session()
+                      .dbModel
+                      ->scalar(QStringLiteral("SELECT group_concat(coalesce(\"%1\", '<null>'), '|') FROM \"%2\"")
+                                   .arg(QString::fromLatin1(c.column), table))
                       .toString(),
                   title);
         area->closeAllSubWindows();

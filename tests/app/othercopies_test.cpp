@@ -109,15 +109,14 @@ TEST_F(AddsBesideAnotherCopy, EveryAddChecksTheNameOnceItHoldsTheWriteLock)
     } cases[] = {
         {"KPI", "kpis", "Name", [] { KpiStore::addKpi("forecast", {}, "f"); }},
         {"department", "departments", "dept_title", [] { DepartmentStore::addDepartment("forecast", {}, "f"); }},
-        {"process",
-         "process",
-         "process_name",
+        {"process", "process", "process_name",
          [] {
              ProcessEdit edit;
              edit.name = "forecast";
              ProcessStore::addProcess(edit, "f");
          }},
-        {"process from its measures", "process", "process_name", [] { ProcessMeasureStore::addProcess("forecast", {}, "f"); }},
+        {"process from its measures", "process", "process_name",
+         [] { ProcessMeasureStore::addProcess("forecast", {}, "f"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +139,8 @@ TEST_F(AddsBesideAnotherCopy, EveryAddChecksTheNameOnceItHoldsTheWriteLock)
             EXPECT_TRUE(e.message().contains("already exists")) << e.message().toStdString();
         }
         other.join();
-        EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE %2 = 'Forecast' COLLATE NOCASE").arg(c.table, c.field)), 1);
+        EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE %2 = 'Forecast' COLLATE NOCASE").arg(c.table, c.field)),
+                  1);
     }
     EXPECT_TRUE(audit().isEmpty());
 }

@@ -162,9 +162,12 @@ TEST_F(PadChangesTest, ExitStopsAtTheFirstWindowThatStaysOpen)
         // Another committee's title, which the save refuses: the window stays editing with it typed.
         auto *title = committee->findChild<QLineEdit *>("txtCommitteeTitle");
         ASSERT_NE(title, nullptr);
-        const QString taken = session().dbModel->scalar("SELECT committee_title FROM committee WHERE "
-                                                        "committee_title <> ? AND recstate <> 'D' LIMIT 1",
-                                                        {title->text()}).toString();
+        const QString taken = session()
+                                  .dbModel
+                                  ->scalar("SELECT committee_title FROM committee WHERE "
+                                           "committee_title <> ? AND recstate <> 'D' LIMIT 1",
+                                           {title->text()})
+                                  .toString();
         ASSERT_FALSE(taken.isEmpty());
         title->setText(taken);
         area->setActiveSubWindow(c.padOnTop ? padFrame : committeeFrame);

@@ -3,8 +3,8 @@
 // adds lands where nothing stands.
 
 #include "forms/popupmenus.h"
-#include "pads/scorecard/padtesthelpers.h"
 #include "pads/processmodel/frmprocessmodel.h"
+#include "pads/scorecard/padtesthelpers.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
@@ -160,12 +160,14 @@ struct PadCasesTest : PadDropTest
              },
              "Take Customer Order", "Plan Production Run", "cmdSave"},
             {"department score card",
-             [this](bool) { return fromPopup([this] { ShowDeptPopup("Production", window.get()); }, "mnuDeptScoreCard"); },
+             [this](bool) {
+                 return fromPopup([this] { ShowDeptPopup("Production", window.get()); }, "mnuDeptScoreCard");
+             },
              "Orders Despatched on Time", "Timber Yield per Cubic Metre", "cmdfrmIndOrgSave"},
             {"resource score card",
              [this](bool again) {
-                 QWidget *pad =
-                     fromPopup([this] { ShowResourcePopup("CNC Router", window.get()); }, "mnuResourceIndicators");
+                 QWidget *pad = fromPopup([this] { ShowResourcePopup("CNC Router", window.get()); },
+                                          "mnuResourceIndicators");
                  if (!again) {
                      // An empty KPI from the button, then two KPIs picked from the list: each pick lands
                      // where nothing stands. The empty one goes again before the save.

@@ -98,7 +98,8 @@ void expectReadable(const QStringList &pages, const QString &what)
         "\\b\\d{1,2} (January|February|March|April|May|June|July|August|September|October|November|December) "
         "\\d{4}\\b");
     static const QRegularExpression otherDates(
-        "\\b\\d{4}-\\d{2}-\\d{2}\\b|\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b|\\b(Mon|Tues|Wednes|Thurs|Fri|Satur|Sun)day, \\w+ \\d"
+        "\\b\\d{4}-\\d{2}-\\d{2}\\b|\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b|\\b(Mon|Tues|Wednes|Thurs|Fri|Satur|Sun)day, \\w+ "
+        "\\d"
         "|\\b\\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* \\d{2,4}\\b"
         "|\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* \\d{1,2},? \\d{4}\\b");
     static const QRegularExpression placeholderValue(":\\s*[?.]\\s*$|^\\s*\\?\\s*$");
@@ -108,7 +109,8 @@ void expectReadable(const QStringList &pages, const QString &what)
         words.remove(QRegularExpression("[\\s\\d]"));
         EXPECT_FALSE(words.isEmpty()) << qPrintable(what) << ": page " << p + 1 << " is empty";
         for (const QString &line : pages.at(p).split('\n')) {
-            EXPECT_FALSE(QString(line).remove(oneFormat).contains(otherDates)) << qPrintable(what) << ": " << qPrintable(line);
+            EXPECT_FALSE(QString(line).remove(oneFormat).contains(otherDates))
+                << qPrintable(what) << ": " << qPrintable(line);
             EXPECT_FALSE(line.contains(placeholderValue)) << qPrintable(what) << ": " << qPrintable(line);
             EXPECT_FALSE(line.contains(fieldName)) << qPrintable(what) << ": " << qPrintable(line);
         }
@@ -132,23 +134,27 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
         {"Main Process Simple", "Complex Process Catalogue Entry", "process", "process_name", "cyclecost", "Cycle Cost"},
         {"Resources", "Complex Resource Description", "resources", "res_desc", "valueeach", "Value (Ea)"},
         {"Resources", "Complex Resource Description", "resources", "res_desc", "residualvalue", "Residual Value"},
-        {"Resources", "Complex Resource Description", "resources", "res_desc", "depreciation", "Straight Line Depreciation"},
-        {"Resources", "Complex Resource Description", "resources", "res_desc", "usagecapitation", "Capitation or Up Front Cost"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "depreciation",
+         "Straight Line Depreciation"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "usagecapitation",
+         "Capitation or Up Front Cost"},
         {"Resources", "Complex Resource Description", "resources", "res_desc", "maintenance", "Yearly Maint Cost"},
         {"Resources", "Complex Resource Description", "resources", "res_desc", "costperhour", "Hourly Rate"},
         {"Resources", "Complex Resource Description", "resources", "res_desc", "costperminute", "Cost Per Minute", 4},
     };
     for (const Case &c : cases) {
         const QString what = QString("%1 / %2").arg(c.section, c.column);
-        const QList<QVariantList> rows = db().rows(QString("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%2\" > 0 AND "
-                                                           "trim(coalesce(recstate, '')) <> 'D' ORDER BY \"%2\" DESC LIMIT 1")
-                                                       .arg(c.key, c.column, c.table));
+        const QList<QVariantList> rows = db().rows(
+            QString("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%2\" > 0 AND "
+                    "trim(coalesce(recstate, '')) <> 'D' ORDER BY \"%2\" DESC LIMIT 1")
+                .arg(c.key, c.column, c.table));
         ASSERT_EQ(rows.size(), 1) << qPrintable(what); // the sample holds such an amount
         const QString subject = rows.first().at(0).toString().trimmed();
         const QVariant stored = rows.first().at(1);
 
         const QString one = section(c.group, c.section, subject, false).join('\n');
-        EXPECT_TRUE(one.contains(QString("%1: %2").arg(c.label, money(stored, c.places)))) << qPrintable(what + "\n" + one);
+        EXPECT_TRUE(one.contains(QString("%1: %2").arg(c.label, money(stored, c.places))))
+            << qPrintable(what + "\n" + one);
         // The catalogue of all records prints it alike.
         const QString all = section(c.group, c.section, subject, true).join('\n');
         EXPECT_TRUE(all.contains(QString("%1: %2").arg(c.label, money(stored, c.places)))) << qPrintable(what);
@@ -165,7 +171,8 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
         "WHERE r.valueeach > 0 LIMIT 1");
     ASSERT_EQ(transit.size(), 1);
     const QString link = section("Organisation Structure", "Organisation Relationship",
-                                 transit.first().at(0).toString().trimmed() + "~" + transit.first().at(1).toString().trimmed(),
+                                 transit.first().at(0).toString().trimmed() + "~"
+                                     + transit.first().at(1).toString().trimmed(),
                                  false)
                              .join('\n');
     EXPECT_TRUE(link.contains(QRegularExpression("value €[\\d,]+\\.\\d\\d"))) << qPrintable(link);
@@ -262,7 +269,8 @@ TEST_F(PrintedReports, EveryCatalogueReadsRightPageByPage)
     EXPECT_TRUE(resourceText.contains(QRegularExpression("This Resource is material, not person: (Yes|No)\\n")));
     // A task lists what the resource does there.
     const QString task = db().scalar("SELECT trim(role_detail) FROM process_resource WHERE trim(role_detail) <> '' "
-                                     "AND trim(role_detail) NOT IN ('?', '.') LIMIT 1").toString();
+                                     "AND trim(role_detail) NOT IN ('?', '.') LIMIT 1")
+                             .toString();
     ASSERT_FALSE(task.isEmpty());
     EXPECT_TRUE(resourceText.simplified().contains(task.simplified())) << qPrintable(task);
 
@@ -285,13 +293,13 @@ TEST_F(PrintedReports, EverySingleRecordReportReadsRight)
     frmProcessPrint process;
     one(process, db().scalar("SELECT process_name FROM process WHERE cyclecost > 0 LIMIT 1").toString());
     frmCommitteePrint committee;
-    one(committee, db().scalar("SELECT committee_title FROM committeemember WHERE appointmentdate IS NOT NULL LIMIT 1")
-                       .toString());
+    one(committee,
+        db().scalar("SELECT committee_title FROM committeemember WHERE appointmentdate IS NOT NULL LIMIT 1").toString());
     frmCustomerPrint customer;
     one(customer, db().scalar("SELECT customer FROM process_customer LIMIT 1").toString());
     // The department options print one section at a time.
-    for (const QString box : {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources",
-                               "chkIndicators", "chkSWOT"}) {
+    for (const QString box :
+         {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources", "chkIndicators", "chkSWOT"}) {
         frmDeptPrint department;
         department.setRecord("Production");
         department.show();
@@ -304,7 +312,8 @@ TEST_F(PrintedReports, EverySingleRecordReportReadsRight)
 TEST_F(PrintedReports, OrphanListsAndLeaguesPrintWideNamesWhole)
 {
     const QString wide = "Finance and Administration of the Northern Region Distribution Warehouse Number Seven "
-                         "and its Annexe " + QString(60, QChar('W'));
+                         "and its Annexe "
+                         + QString(60, QChar('W'));
     db().exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES (?, '', 'A')", {wide});
     db().exec("INSERT INTO kpis (Name, recstate) VALUES (?, 'A')", {wide});
     db().exec("INSERT INTO process (process_name, recstate) VALUES (?, 'A')", {wide});
@@ -336,10 +345,27 @@ TEST_F(PrintedReports, OrphanListsAndLeaguesPrintWideNamesWhole)
 
 // Words of the report service's own (its groups and section keys) that no report prints as a
 // title or a heading.
-const QStringList kInternalWords = {"Header", "ProcessOP", "Process", "Objective", "Indicator", "PEST", "SWOT",
-                                    "Main Objective", "Main Process Simple", "Link", "ProcessOr", "Organisation",
-                                    "Organisation Structure", "Profile", "Personnel Record", "Dept Person Record",
-                                    "Dept Process", "Committee", "Customer", "Resources", "KPI"};
+const QStringList kInternalWords = {"Header",
+                                    "ProcessOP",
+                                    "Process",
+                                    "Objective",
+                                    "Indicator",
+                                    "PEST",
+                                    "SWOT",
+                                    "Main Objective",
+                                    "Main Process Simple",
+                                    "Link",
+                                    "ProcessOr",
+                                    "Organisation",
+                                    "Organisation Structure",
+                                    "Profile",
+                                    "Personnel Record",
+                                    "Dept Person Record",
+                                    "Dept Process",
+                                    "Committee",
+                                    "Customer",
+                                    "Resources",
+                                    "KPI"};
 
 // Every report the program prints through its report service bears a title saying what it is, its
 // sections headed in words, and its dates in the one format.
@@ -414,7 +440,8 @@ TEST_F(PrintedReports, EveryReportHasATitleSayingWhatItIsAndHeadingsInWords)
          [](QWidget *w) { static_cast<frmResCatalogue *>(w)->report(); }, "Resource Catalogue"},
         {"resource report", [&] { return options(new frmResourcePrint, "CNC Router"); },
          [](QWidget *w) { static_cast<frmResourcePrint *>(w)->report(); }, "Resource Report: CNC Router"},
-        {"process report", [&] { return options(new frmProcessPrint, process); }, viaOptions, "Process Report: " + process},
+        {"process report", [&] { return options(new frmProcessPrint, process); }, viaOptions,
+         "Process Report: " + process},
         {"customer catalogue", [&] { return options(new frmCustomerCatalogue); }, viaOptions, "Customer Catalogue"},
         {"customer report", [&] { return options(new frmCustomerPrint, "Greenacre Garden Centres"); }, viaOptions,
          "Customer Report: Greenacre Garden Centres"},
@@ -453,8 +480,8 @@ TEST_F(PrintedReports, EveryReportHasATitleSayingWhatItIsAndHeadingsInWords)
          },
          click, "Process Decision Report"},
     };
-    for (const char *box : {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources", "chkIndicators",
-                            "chkSWOT"}) {
+    for (const char *box :
+         {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources", "chkIndicators", "chkSWOT"}) {
         cases.push_back({QString("department report ") + box,
                          [box] {
                              auto *w = new frmDeptPrint;
@@ -511,7 +538,8 @@ TEST_F(PrintedReports, TheCustomerReportsListEachServingProcessOnce)
     all.show();
     all.chkCustomerInterface->setChecked(true);
     const QString catalogue = printed([&] { all.print(); }).join('\n');
-    const qsizetype from = catalogue.indexOf(QRegularExpression("^" + greenacre + "$", QRegularExpression::MultilineOption));
+    const qsizetype from = catalogue.indexOf(
+        QRegularExpression("^" + greenacre + "$", QRegularExpression::MultilineOption));
     const qsizetype to = catalogue.indexOf("Hollybank Hotels Group", from);
     ASSERT_GE(from, 0);
     ASSERT_GT(to, from);

@@ -26,9 +26,9 @@ TEST_F(RecordCancelTest, CancelLeavesOneOpCancelRowOnEveryWindowThatKeepsOne)
         bool cancelledAddShowsFirst = false; // else the record shown before Add
     };
     const QList<Case> cases = {
-        {"frmInd", "txtfrmIndKPIName1", true},     {"frmObjective", "txtObjectiveName"},
-        {"frmProcess", "txtProcessName1"},   {"frmCustomer", "txtCustomer"},
-        {"frmResource", "txtResResDesc"},    {"frmCommittee", "txtCommitteeTitle"},
+        {"frmInd", "txtfrmIndKPIName1", true}, {"frmObjective", "txtObjectiveName"},
+        {"frmProcess", "txtProcessName1"},     {"frmCustomer", "txtCustomer"},
+        {"frmResource", "txtResResDesc"},      {"frmCommittee", "txtCommitteeTitle"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.form);

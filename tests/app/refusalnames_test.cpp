@@ -44,7 +44,8 @@ TEST_F(RefusalNames, EveryRefusalOfEveryWindowNamesItsBoxByItsCaption)
                 typed->setText(QStringLiteral("-1"));
                 belowTheirRange += number->refusal().isEmpty() ? 0 : 1;
                 if (!number->refusal().isEmpty()) {
-                    EXPECT_EQ(outside.match(number->refusal()).captured(1), m.captured(2)) << number->refusal().toStdString();
+                    EXPECT_EQ(outside.match(number->refusal()).captured(1), m.captured(2))
+                        << number->refusal().toStdString();
                 }
             } else if (auto *date = qobject_cast<DateEdit *>(box)) {
                 SCOPED_TRACE(key.toStdString());

@@ -168,8 +168,8 @@ TEST_F(ReportFailures, EveryReportWindowSaysWhenTheModelIsBusy)
         c.print(window.get());
         other->exec("ROLLBACK");
         ASSERT_EQ(msgs.seen().size(), 1) << c.what;
-        EXPECT_TRUE(msgs.lastText().startsWith("The report was not printed: ")) << c.what << ": "
-                                                                               << msgs.lastText().toStdString();
+        EXPECT_TRUE(msgs.lastText().startsWith("The report was not printed: "))
+            << c.what << ": " << msgs.lastText().toStdString();
         EXPECT_TRUE(msgs.lastText().endsWith(busy)) << c.what << ": " << msgs.lastText().toStdString();
         EXPECT_FALSE(QFile::exists(pdf)) << c.what;
     }

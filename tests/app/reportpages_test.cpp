@@ -157,7 +157,7 @@ TEST_F(ReportPages, PlannedObjectivesPrintsItsHeadingOverNoneWhenTheModelHoldsNo
     // Every ticked section, in the order they run.
     qsizetype from = 0;
     for (const QString heading : {"Description and Mission", "Planned Objectives", "Process Catalogue (Owned)",
-                                   "PEST Analysis", "Indicators", "SWOT Analysis"}) {
+                                  "PEST Analysis", "Indicators", "SWOT Analysis"}) {
         const qsizetype at = lines.indexOf(heading, from);
         EXPECT_GE(at, from) << qPrintable(heading);
         from = std::max(from, at + 1);

@@ -20,9 +20,9 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QSettings>
 #include <QTest>
 #include <QThread>
 

@@ -129,13 +129,13 @@ struct SavesBesidePads : SampleWindowFixture
 
 namespace {
 
-template <typename W>
+template<typename W>
 std::function<QLineEdit *(RecordWindow *)> titleOf(QLineEdit *W::*box)
 {
     return [box](RecordWindow *w) { return static_cast<W *>(w)->*box; };
 }
 
-template <typename W, typename Box>
+template<typename W, typename Box>
 std::function<QPlainTextEdit *(RecordWindow *)> typedOf(Box *W::*box)
 {
     return [box](RecordWindow *w) -> QPlainTextEdit * { return static_cast<W *>(w)->*box; };

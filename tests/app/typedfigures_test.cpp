@@ -37,7 +37,7 @@ TEST_F(TypedFiguresTest, TheYearlyMaintenanceCostTakesWhatWasTypedOrRefusesIt)
     const struct
     {
         const char *typed;
-        QVariant stored;      // in ten-thousandths; none: refused, nothing stored
+        QVariant stored; // in ten-thousandths; none: refused, nothing stored
         const char *message;
     } cases[] = {
         {"-100", {}, "\"-100\" is not taken: \"Yearly Maint Cost\" cannot be negative."},
@@ -87,18 +87,27 @@ TEST_F(TypedFiguresTest, TheValueEachTakesMoneyAsEachLocaleTypesIt)
         const char *symbol;
         QList<Typed> typed;
     } locales[] = {
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), "£",
-         {{"£12,500", 125000000}, {"¥12,500,000", -1, "\"¥12,500,000\" is not an amount \"Value (Ea)\" takes: its "
-                                                       "amounts are in £ (the \"CurrencySymbol\" setting), not ¥; "
-                                                       "type digits, after \"£\" or without it, with at most one"}}},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom),
+         "£",
+         {{"£12,500", 125000000},
+          {"¥12,500,000", -1,
+           "\"¥12,500,000\" is not an amount \"Value (Ea)\" takes: its "
+           "amounts are in £ (the \"CurrencySymbol\" setting), not ¥; "
+           "type digits, after \"£\" or without it, with at most one"}}},
         {QLocale(QLocale::English, QLocale::India), "£", {{"£1,50,000", 1500000000}, {"150,000", -1}}},
         {QLocale(QLocale::German, QLocale::Germany), "€", {{"€1.234,5", 12345000}, {"1.234,567", 12345700}}},
-        {QLocale(QLocale::Japanese, QLocale::Japan), "¥",
+        {QLocale(QLocale::Japanese, QLocale::Japan),
+         "¥",
          {{"¥360,000", 3600000000}, {"￥360,000", 3600000000}, {"１２，５００，０００", 125000000000}}},
         {QLocale(QLocale::Japanese, QLocale::Japan), "£", {{"１２，５００，０００", 125000000000}, {"¥12,500,000", -1}}},
-        {QLocale(QLocale::Arabic, QLocale::SaudiArabia), "£",
-         {{"125,000", 1250000000}, {"12500.5", 125005000}, {"١٢٥٬٠٠٠٫٢٥", 1250002500}, {"-5", -1, "\"-5\" is not "
-                                                                                                 "taken: \"Value (Ea)\" cannot be negative."}}},
+        {QLocale(QLocale::Arabic, QLocale::SaudiArabia),
+         "£",
+         {{"125,000", 1250000000},
+          {"12500.5", 125005000},
+          {"١٢٥٬٠٠٠٫٢٥", 1250002500},
+          {"-5", -1,
+           "\"-5\" is not "
+           "taken: \"Value (Ea)\" cannot be negative."}}},
     };
     RecordHandle &resources = session().rsResources;
     const auto stored = [&] {

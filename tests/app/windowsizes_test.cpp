@@ -6,23 +6,23 @@
 #include "forms/menucommands.h"
 #include "forms/recordtarget.h"
 #include "forms/recordwindow.h"
-#include "forms/windowframe.h"
 #include "forms/screensettings.h"
+#include "forms/windowframe.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QScreen>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
-#include <QLabel>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -211,7 +211,7 @@ TEST_F(WindowSizes, ListWindowsOpenAtTheirSizeShowingTheirColumns)
 TEST_F(WindowSizes, OrganisationOrphanStatusOpensAtItsDesignedWidth)
 {
     const QStringList captions = {"No Organisation Parent", "No Organisation Children", "No Objectives",
-                                  "No Owned Processes", "No Operating Processes", "No Scorecard Entries"};
+                                  "No Owned Processes",     "No Operating Processes",   "No Scorecard Entries"};
     for (const char *fontSize : {"8", "10", "11", "16"}) {
         SCOPED_TRACE(fontSize);
         Settings::setValue("ScreenFonts", "FontSize", fontSize);
@@ -377,24 +377,41 @@ QRectF seen(DiagramControl *drawing)
 TEST_F(WindowSizes, EveryPadOpensAtItsSizeCentredAndShowsWhatItsCommandsAdd)
 {
     const PadCase pads[] = {
-        {"frmZervOrg", {11400, 7600}, false, [] { return WindowRegistry::openWindow("frmZervOrg"); },
+        {"frmZervOrg",
+         {11400, 7600},
+         false,
+         [] { return WindowRegistry::openWindow("frmZervOrg"); },
          [](QWidget *pad, DiagramControl *drawing) {
              selectFirst(drawing, "Org Head");
              click(pad, "cmdAddInt");
          }},
-        {"frmProcessModel", {11400, 8000}, true,
+        {"frmProcessModel",
+         {11400, 8000},
+         true,
          [] { return openPad("frmProcessModel", "Production", "Make and Deliver Garden Furniture"); },
          [](QWidget *pad, DiagramControl *drawing) {
              selectFirst(drawing, "Top Process");
              click(pad, "cmdProcess2");
          }},
-        {"frmBuildOrgFromKPIs", {11400, 7600}, false, [] { return WindowRegistry::openWindow("frmBuildOrgFromKPIs"); },
+        {"frmBuildOrgFromKPIs",
+         {11400, 7600},
+         false,
+         [] { return WindowRegistry::openWindow("frmBuildOrgFromKPIs"); },
          [](QWidget *, DiagramControl *) { WindowRegistry::runMenuCommand("mnuStrategyAddEconomic"); }},
-        {"frmIndOrg", {11400, 7600}, true, [] { return openPad("frmIndOrg"); },
+        {"frmIndOrg",
+         {11400, 7600},
+         true,
+         [] { return openPad("frmIndOrg"); },
          [](QWidget *pad, DiagramControl *) { click(pad, "cmdDept"); }},
-        {"frmKPIRel", {11400, 7600}, true, [] { return openPad("frmKPIRel"); },
+        {"frmKPIRel",
+         {11400, 7600},
+         true,
+         [] { return openPad("frmKPIRel"); },
          [](QWidget *pad, DiagramControl *) { click(pad, "cmdKPIFin"); }},
-        {"frmResourceScoreCard", {11400, 7600}, true, [] { return openPad("frmResourceScoreCard", "CNC Router"); },
+        {"frmResourceScoreCard",
+         {11400, 7600},
+         true,
+         [] { return openPad("frmResourceScoreCard", "CNC Router"); },
          [](QWidget *pad, DiagramControl *) { click(pad, "cmdKPIFin"); }},
     };
     for (const PadCase &c : pads) {

@@ -23,19 +23,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QFrame>
-#include <QHeaderView>
-#include <QLabel>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTabBar>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -51,8 +51,8 @@ namespace {
 
 // What a window shows when it opens, where it is no record window that opens on its first record.
 enum class Opens {
-    Record,    // a record in its key box (the top line box) while its table has rows
-    NoRecord,  // nothing to show until the user chooses (pads, report options, lists, model files)
+    Record,   // a record in its key box (the top line box) while its table has rows
+    NoRecord, // nothing to show until the user chooses (pads, report options, lists, model files)
 };
 
 // The items whose windows legitimately differ from a record window, and why.
@@ -73,27 +73,44 @@ const QList<Special> &specials()
         {{"mnuHeirarchy", "mnudeppttscorecard", "mnuProcessPad", "mnuResourceScoreCard", "mnuIndHeir",
           "mnuKPIResourceCard", "mnuKPITech", "mnuStategyMaps", "mnuDeptScoreCard", "mnuProcessModel",
           "mnuParentProcessModel", "mnuResourceIndicators"},
-         Opens::NoRecord, "pads draw a diagram; there is no record box"},
+         Opens::NoRecord,
+         "pads draw a diagram; there is no record box"},
         {{"mnuOrganisationCatalogue", "mnuCustomerCatalogue", "mnuKPICatalogue", "mnuResourceCatalogue",
           "mnuObjectiveCatalogue", "mnuDeptReports", "mnuResourceReports", "mnuKPIRep"},
-         Opens::NoRecord, "report windows offer the sections to print"},
+         Opens::NoRecord,
+         "report windows offer the sections to print"},
         {{"mnuPESTLeague", "mnuSWOTLeagur", "mnuPreferredSupplier", "mnuOrphanOrganisation", "mnuOrphanObjectives",
-          "mnuOrgphanPerformanceIndicators", "mnuOrphanProcesses", "mnuOrphanResources", "mnuDeptProcess",
-          "mnuResource", "mnuStakeholder", "mnuChildProcess", "mnuProcessDefectOpportunities",
-          "mnuCommitteeKeyPersonnel"},
-         Opens::NoRecord, "lists show their rows in a grid"},
+          "mnuOrgphanPerformanceIndicators", "mnuOrphanProcesses", "mnuOrphanResources", "mnuDeptProcess", "mnuResource",
+          "mnuStakeholder", "mnuChildProcess", "mnuProcessDefectOpportunities", "mnuCommitteeKeyPersonnel"},
+         Opens::NoRecord,
+         "lists show their rows in a grid"},
         {{"mnuProcessReviewForecast", "mnuProcessReview"}, Opens::NoRecord, "the review calendar opens on today"},
-        {{"mnuCreateModel", "mnuChangeModel", "mnuMaintainModel", "mnuSnapshot"}, Opens::NoRecord,
+        {{"mnuCreateModel", "mnuChangeModel", "mnuMaintainModel", "mnuSnapshot"},
+         Opens::NoRecord,
          "model-file windows work on files, not records"},
-        {{"mnuKeyPersonnelCatalogue"}, Opens::NoRecord, "offered only with the key personnel module",
+        {{"mnuKeyPersonnelCatalogue"},
+         Opens::NoRecord,
+         "offered only with the key personnel module",
          ModuleId::KeyPersonnel},
-        {{"mnuDeptStaffList"}, Opens::NoRecord, "offered with the key personnel module, to users who may see staff",
-         ModuleId::KeyPersonnel, {"EditPlan", "True"}},
+        {{"mnuDeptStaffList"},
+         Opens::NoRecord,
+         "offered with the key personnel module, to users who may see staff",
+         ModuleId::KeyPersonnel,
+         {"EditPlan", "True"}},
         {{"mnuProcessAudit"}, Opens::Record, "opens only with the process audit module", ModuleId::ProcessAudit},
-        {{"mnuDeptColour"}, Opens::Record, "the colour window stays beside the main window, above it", std::nullopt,
-         {}, true},
-        {{"mnuDeptSwimLane"}, Opens::Record, "acts on the swim lane selected on a pad; the sample model has none",
-         std::nullopt, {}, false, true},
+        {{"mnuDeptColour"},
+         Opens::Record,
+         "the colour window stays beside the main window, above it",
+         std::nullopt,
+         {},
+         true},
+        {{"mnuDeptSwimLane"},
+         Opens::Record,
+         "acts on the swim lane selected on a pad; the sample model has none",
+         std::nullopt,
+         {},
+         false,
+         true},
     };
     return list;
 }
@@ -102,21 +119,21 @@ const QList<Special> &specials()
 // buttons; the others keep both.
 const QSet<QString> &fixedBorderForms()
 {
-    static const QSet<QString> forms = {
-        "frmNewModel", "frmChangeModel", "frmSnapshot", "frmDeptSWOT", "frmDeptPest", "frmDeptColour", "frmZervOrg",
-        "frmKPIOrphan", "frmKPICatalogue", "frmKPIPrint", "frmKPIObj", "frmObjCatalogue", "frmObjective",
-        "frmObjectiveOrphan", "frmObjectiveCSF", "frmProcessSupplier", "frmNewDocument", "frmBuildOrgFromKPIs",
-        "frmIndOrg", "frmKPIRel", "frmProcessDefectList", "frmProcessFMEA", "frmAddDefect", "frmEditDefect",
-        "frmProcessDef", "frmChildProcess", "frmProcessDesc", "frmProcessShow", "frmProcessRelShow",
-        "frmProcessReportingFrequecy", "frmSupplierList", "frmProcessOrphan", "frmProcessPrint", "frmDeptSupp",
-        "frmResCatalogue", "frmResourcePrint", "frmResourceOrphan", "frmResourceShow", "frmResourceInventory",
-        "frmResourceCosts", "frmResourceQualifications", "frmResourceSpecialSkills", "frmResourceTask",
-        "frmResourceScoreCard", "frmCustomer", "frmCustomerCatalogue", "frmCustomerPrint", "frmCustomerStatus",
-        "frmAnalysisGroup", "frmDeptObjShow", "frmDeptKeyPeopleShow", "frmDeptSwimLaneNotes", "frmDeptOrphan",
-        "frmDeptPrint", "frmDeptCatalogue", "frmKeyPersonnelCatalogue", "frmCommittee", "frmCommitteeMember",
-        "frmCommitteeMemberShow", "frmCommitteePrint", "frmExportChanges",
-        // every pad opens with the close button only
-        "frmProcessModel"};
+    static const QSet<QString> forms
+        = {"frmNewModel", "frmChangeModel", "frmSnapshot", "frmDeptSWOT", "frmDeptPest", "frmDeptColour", "frmZervOrg",
+           "frmKPIOrphan", "frmKPICatalogue", "frmKPIPrint", "frmKPIObj", "frmObjCatalogue", "frmObjective",
+           "frmObjectiveOrphan", "frmObjectiveCSF", "frmProcessSupplier", "frmNewDocument", "frmBuildOrgFromKPIs",
+           "frmIndOrg", "frmKPIRel", "frmProcessDefectList", "frmProcessFMEA", "frmAddDefect", "frmEditDefect",
+           "frmProcessDef", "frmChildProcess", "frmProcessDesc", "frmProcessShow", "frmProcessRelShow",
+           "frmProcessReportingFrequecy", "frmSupplierList", "frmProcessOrphan", "frmProcessPrint", "frmDeptSupp",
+           "frmResCatalogue", "frmResourcePrint", "frmResourceOrphan", "frmResourceShow", "frmResourceInventory",
+           "frmResourceCosts", "frmResourceQualifications", "frmResourceSpecialSkills", "frmResourceTask",
+           "frmResourceScoreCard", "frmCustomer", "frmCustomerCatalogue", "frmCustomerPrint", "frmCustomerStatus",
+           "frmAnalysisGroup", "frmDeptObjShow", "frmDeptKeyPeopleShow", "frmDeptSwimLaneNotes", "frmDeptOrphan",
+           "frmDeptPrint", "frmDeptCatalogue", "frmKeyPersonnelCatalogue", "frmCommittee", "frmCommitteeMember",
+           "frmCommitteeMemberShow", "frmCommitteePrint", "frmExportChanges",
+           // every pad opens with the close button only
+           "frmProcessModel"};
     return forms;
 }
 
@@ -132,7 +149,8 @@ void expectCloseOnly(QWidget *w)
 {
     const Qt::WindowFlags flags = titleBarFlags(w);
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "without it every button is drawn";
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(flags
+                 & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
 }
 
@@ -209,7 +227,7 @@ bool tableHasLiveRows(const RecordHandle &rs)
                ->scalar("SELECT count(*) FROM \"" + rs.table()->name + "\""
                         + (hasState ? " WHERE recstate IS NULL OR recstate <> 'D'" : QString()))
                .toInt()
-        > 0;
+           > 0;
 }
 
 // --- The checks of a window as it opened, before anything is clicked. A further check is one more
@@ -239,8 +257,8 @@ void checkRecordShown(const OpenedWindow &o)
     QLineEdit *key = keyBox(o.window);
     ASSERT_NE(key, nullptr) << "no key box";
     const QString text = key->text().trimmed();
-    EXPECT_FALSE(text.isEmpty() || text == QLatin1String("?")) << qPrintable(key->objectName()) << " shows \""
-                                                               << qPrintable(text) << '"';
+    EXPECT_FALSE(text.isEmpty() || text == QLatin1String("?"))
+        << qPrintable(key->objectName()) << " shows \"" << qPrintable(text) << '"';
 }
 
 // --- What a window shows fits the box that shows it.
@@ -284,16 +302,21 @@ QStringList cutContent(QWidget *window)
             const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
             int need = header->sectionSizeHint(c);
             for (int r = 0; r < grid->model()->rowCount(); ++r)
-                need = qMax(need, grid->fontMetrics().horizontalAdvance(
-                                      grid->model()->index(r, c).data().toString()) + margin);
+                need = qMax(need, grid->fontMetrics().horizontalAdvance(grid->model()->index(r, c).data().toString())
+                                      + margin);
             if (grid->columnWidth(c) < need)
                 cut << QStringLiteral("%1 column %2 \"%3\" needs %4 has %5")
-                           .arg(grid->objectName()).arg(c)
+                           .arg(grid->objectName())
+                           .arg(c)
                            .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
-                           .arg(need).arg(grid->columnWidth(c));
+                           .arg(need)
+                           .arg(grid->columnWidth(c));
         }
         if (header->length() > grid->viewport()->width() + 1)
-            cut << QStringLiteral("%1 columns %2 wide in %3").arg(grid->objectName()).arg(header->length()).arg(grid->viewport()->width());
+            cut << QStringLiteral("%1 columns %2 wide in %3")
+                       .arg(grid->objectName())
+                       .arg(header->length())
+                       .arg(grid->viewport()->width());
     }
     for (AnalogMeter *meter : window->findChildren<AnalogMeter *>()) {
         const QList<QRectF> labels = meter->scaleLabelRects();
@@ -324,15 +347,18 @@ QStringList cutContent(QWidget *window)
             if (chart->isVisible() && !symbol->textFitsShape())
                 cut << QStringLiteral("%1 symbol \"%2\" (%3) %4x%5 cuts its text")
                            .arg(chart->objectName(), symbol->text(), symbol->className())
-                           .arg(symbol->width()).arg(symbol->height());
+                           .arg(symbol->width())
+                           .arg(symbol->height());
         }
     }
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
             continue;
         if (label->width() < label->sizeHint().width() - 1)
-            cut << QStringLiteral("label %1 \"%2\" needs %3 has %4").arg(label->objectName(), label->text())
-                       .arg(label->sizeHint().width()).arg(label->width());
+            cut << QStringLiteral("label %1 \"%2\" needs %3 has %4")
+                       .arg(label->objectName(), label->text())
+                       .arg(label->sizeHint().width())
+                       .arg(label->width());
     }
     return cut;
 }
@@ -361,9 +387,7 @@ void checkContentFits(const OpenedWindow &o)
 {
     checkEveryPage(
         o.window, [](QTabWidget *tabs, int i) { tabs->setCurrentIndex(i); },
-        [](QWidget *page, const QString &where) {
-            EXPECT_EQ(cutContent(page), QStringList()) << qPrintable(where);
-        });
+        [](QWidget *page, const QString &where) { EXPECT_EQ(cutContent(page), QStringList()) << qPrintable(where); });
 }
 
 // Brings a tab of a strip that scrolls into sight as the user does, by clicks on the strip's arrows.
@@ -483,8 +507,7 @@ void checkButtonsStayPut(const OpenedWindow &o)
         for (auto it = places.cbegin(); it != places.cend(); ++it) {
             QPushButton *shown = it.key();
             if (shown->isVisible()) {
-                EXPECT_EQ(place(shown), it.value())
-                    << qPrintable(shown->objectName()) << " moved after " << name;
+                EXPECT_EQ(place(shown), it.value()) << qPrintable(shown->objectName()) << " moved after " << name;
             }
         }
     }
@@ -660,14 +683,18 @@ INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::k
 // The module a button hands its record to: by its caption wherever it stands, or by its window.
 QString moduleOfButton(const QString &form, QPushButton *button)
 {
-    static const QHash<QString, QString> byCaption = {{"Docs", "document library"}, {"Doc Lib", "document library"},
-                                                      {"Images", "image library"},  {"Dash", "soft measures"},
+    static const QHash<QString, QString> byCaption = {{"Docs", "document library"},
+                                                      {"Doc Lib", "document library"},
+                                                      {"Images", "image library"},
+                                                      {"Dash", "soft measures"},
                                                       {"Finance", "finance"}};
-    static const QHash<QString, QString> byWindow = {
-        {"frmDept.cmdReport", "process report"},         {"frmProcess.cmdReport", "process report"},
-        {"frmProcessDesc.cmdPrint", "process report"},   {"frmProcessShow.cmdPrint", "process report"},
-        {"frmProcessInput.cmdPrint", "process report"},  {"frmProcessKeyDates.cmdPrint", "process report"},
-        {"frmProcessObjective.cmdPrint", "process report"}};
+    static const QHash<QString, QString> byWindow = {{"frmDept.cmdReport", "process report"},
+                                                     {"frmProcess.cmdReport", "process report"},
+                                                     {"frmProcessDesc.cmdPrint", "process report"},
+                                                     {"frmProcessShow.cmdPrint", "process report"},
+                                                     {"frmProcessInput.cmdPrint", "process report"},
+                                                     {"frmProcessKeyDates.cmdPrint", "process report"},
+                                                     {"frmProcessObjective.cmdPrint", "process report"}};
     const QString caption = QString(button->text()).remove('&').trimmed();
     return byCaption.value(caption, byWindow.value(form + '.' + button->objectName()));
 }
@@ -825,31 +852,72 @@ const QList<DesignedWindow> &designedWindows()
 {
     static const QList<DesignedWindow> list = {
         {"frmObjective",
-         {{"cmdTop", 8880, 1200}, {"cmdNext", 8880, 1680}, {"cmdPrevious", 8880, 2160}, {"cmdBottom", 8880, 2640},
-          {"cmdLocate", 8880, 3120}, {"cmdPrint", 8880, 3600}, {"cmdDocument", 8880, 4080}, {"cmdQuit", 8880, 5640},
-          {"cmdAdd", 2760, 5640}, {"cmdSave", 2760, 5640}, {"cmdEdit", 3840, 5640}, {"cmdCancel", 3840, 5640},
+         {{"cmdTop", 8880, 1200},
+          {"cmdNext", 8880, 1680},
+          {"cmdPrevious", 8880, 2160},
+          {"cmdBottom", 8880, 2640},
+          {"cmdLocate", 8880, 3120},
+          {"cmdPrint", 8880, 3600},
+          {"cmdDocument", 8880, 4080},
+          {"cmdQuit", 8880, 5640},
+          {"cmdAdd", 2760, 5640},
+          {"cmdSave", 2760, 5640},
+          {"cmdEdit", 3840, 5640},
+          {"cmdCancel", 3840, 5640},
           {"cmdDelete", 4920, 5640}}},
         {"frmObjectiveCSF",
-         {{"cmdAdd", 1680, 5280}, {"cmdSave", 1680, 5280}, {"cmdEdit", 2760, 5280}, {"cmdCancel", 2760, 5280},
-          {"cmdDelete", 3840, 5280}, {"cmdQuit", 5400, 5280}}},
+         {{"cmdAdd", 1680, 5280},
+          {"cmdSave", 1680, 5280},
+          {"cmdEdit", 2760, 5280},
+          {"cmdCancel", 2760, 5280},
+          {"cmdDelete", 3840, 5280},
+          {"cmdQuit", 5400, 5280}}},
         {"frmCommittee",
-         {{"cmdTop", 7680, 1080}, {"cmdNext", 7680, 1560}, {"cmdPrevious", 7680, 2040}, {"cmdBottom", 7680, 2520},
-          {"cmdLocate", 7680, 3000}, {"cmdQuit", 7680, 5160}, {"cmdAdd", 2640, 5160}, {"cmdSave", 2640, 5160},
-          {"cmdEdit", 3720, 5160}, {"cmdCancel", 3720, 5160}, {"cmdDelete", 4800, 5160}, {"cmdRestore", 240, 5160}}},
+         {{"cmdTop", 7680, 1080},
+          {"cmdNext", 7680, 1560},
+          {"cmdPrevious", 7680, 2040},
+          {"cmdBottom", 7680, 2520},
+          {"cmdLocate", 7680, 3000},
+          {"cmdQuit", 7680, 5160},
+          {"cmdAdd", 2640, 5160},
+          {"cmdSave", 2640, 5160},
+          {"cmdEdit", 3720, 5160},
+          {"cmdCancel", 3720, 5160},
+          {"cmdDelete", 4800, 5160},
+          {"cmdRestore", 240, 5160}}},
         {"frmDeptObjShow",
-         {{"cmdTop", 120, 4920}, {"cmdAdd", 3960, 4920}, {"cmdSave", 3960, 4920}, {"cmdEdit", 5160, 4920},
-          {"cmdCancel", 5160, 4920}, {"cmdQuit", 8520, 4920}}},
+         {{"cmdTop", 120, 4920},
+          {"cmdAdd", 3960, 4920},
+          {"cmdSave", 3960, 4920},
+          {"cmdEdit", 5160, 4920},
+          {"cmdCancel", 5160, 4920},
+          {"cmdQuit", 8520, 4920}}},
         {"frmZervOrg",
-         {{"cmdDraw", 3480, 6960}, {"cmdClear", 4440, 6960}, {"cmdSave", 5400, 6960}, {"cmdPrint", 6345, 6960},
-          {"cmdClip", 7290, 6960}, {"cmdQuit", 10560, 6960}}},
+         {{"cmdDraw", 3480, 6960},
+          {"cmdClear", 4440, 6960},
+          {"cmdSave", 5400, 6960},
+          {"cmdPrint", 6345, 6960},
+          {"cmdClip", 7290, 6960},
+          {"cmdQuit", 10560, 6960}}},
         {"frmProcessShow",
-         {{"cmdPrint", 120, 6600}, {"cmdDocument", 720, 6600}, {"cmdModel", 1320, 6600}, {"cmdEdit", 3600, 6600},
-          {"cmdSave", 3600, 6600}, {"cmdQuit", 6960, 6600}}},
+         {{"cmdPrint", 120, 6600},
+          {"cmdDocument", 720, 6600},
+          {"cmdModel", 1320, 6600},
+          {"cmdEdit", 3600, 6600},
+          {"cmdSave", 3600, 6600},
+          {"cmdQuit", 6960, 6600}}},
         {"frmExportChanges", {{"cmdReset", 120, 3000}, {"cmdAdd", 3735, 3000}, {"cmdQuit", 7320, 3000}}, true},
         {"frmCustomerStatus",
-         {{"cmdTop", 6480, 1680}, {"cmdNext", 6480, 2160}, {"cmdPrevious", 6480, 2640}, {"cmdBottom", 6480, 3120},
-          {"cmdAdd", 1560, 4800}, {"cmdSave", 1560, 4800}, {"cmdEdit", 2640, 4800}, {"cmdCancel", 2640, 4800},
-          {"cmdDelete", 3720, 4800}, {"cmdQuit", 6360, 4800}},
+         {{"cmdTop", 6480, 1680},
+          {"cmdNext", 6480, 2160},
+          {"cmdPrevious", 6480, 2640},
+          {"cmdBottom", 6480, 3120},
+          {"cmdAdd", 1560, 4800},
+          {"cmdSave", 1560, 4800},
+          {"cmdEdit", 2640, 4800},
+          {"cmdCancel", 2640, 4800},
+          {"cmdDelete", 3720, 4800},
+          {"cmdQuit", 6360, 4800}},
          true},
     };
     return list;
@@ -885,14 +953,39 @@ const QList<std::pair<const char *, QList<QPair<QString, QString>>>> &sharedSpot
 // The views with Edit and Save on one spot.
 const QStringList &editSaveViews()
 {
-    static const QStringList list = {
-        "frmCommitteeDescShow", "frmCommitteeShow", "frmCustDescription", "frmCustShow", "frmCustStatus",
-        "frmDeptAddress", "frmDeptColour", "frmDeptPest", "frmDeptProcessDescription", "frmDeptRelShow",
-        "frmDeptSWOT", "frmDeptShow", "frmDeptSwimLaneNotes", "frmKPIDataStatus", "frmKPILink", "frmKPIMethod",
-        "frmKPIScoreGuide", "frmKPITitleShow", "frmKPIValidation", "frmPorcessorShow", "frmProcessAudit",
-        "frmProcessDef", "frmProcessInput", "frmProcessKPI", "frmProcessObjective", "frmProcessRelShow",
-        "frmProcessSupplier", "frmResourceCosts", "frmResourceInventory",
-        "frmResourceQualifications", "frmResourceShow", "frmResourceSpecialSkills", "frmResourceTask"};
+    static const QStringList list = {"frmCommitteeDescShow",
+                                     "frmCommitteeShow",
+                                     "frmCustDescription",
+                                     "frmCustShow",
+                                     "frmCustStatus",
+                                     "frmDeptAddress",
+                                     "frmDeptColour",
+                                     "frmDeptPest",
+                                     "frmDeptProcessDescription",
+                                     "frmDeptRelShow",
+                                     "frmDeptSWOT",
+                                     "frmDeptShow",
+                                     "frmDeptSwimLaneNotes",
+                                     "frmKPIDataStatus",
+                                     "frmKPILink",
+                                     "frmKPIMethod",
+                                     "frmKPIScoreGuide",
+                                     "frmKPITitleShow",
+                                     "frmKPIValidation",
+                                     "frmPorcessorShow",
+                                     "frmProcessAudit",
+                                     "frmProcessDef",
+                                     "frmProcessInput",
+                                     "frmProcessKPI",
+                                     "frmProcessObjective",
+                                     "frmProcessRelShow",
+                                     "frmProcessSupplier",
+                                     "frmResourceCosts",
+                                     "frmResourceInventory",
+                                     "frmResourceQualifications",
+                                     "frmResourceShow",
+                                     "frmResourceSpecialSkills",
+                                     "frmResourceTask"};
     return list;
 }
 
@@ -983,9 +1076,10 @@ TEST_F(WindowSmokeTable, ButtonsStandWhereTheDesignPutsThem)
 TEST_F(WindowSmokeTable, NavigationButtonsKeepTheirOwnPlaces)
 {
     window->resize(1600, 1000);
-    const QStringList column = {"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate", "cmdPrint", "cmdDocument"};
-    for (const auto &[item, form, firstTop] : {std::tuple{"mnuObjectives", "frmObjective", 1200},
-                                               std::tuple{"mnuCommittees", "frmCommittee", 1080}}) {
+    const QStringList column = {"cmdTop",    "cmdNext",  "cmdPrevious", "cmdBottom",
+                                "cmdLocate", "cmdPrint", "cmdDocument"};
+    for (const auto &[item, form, firstTop] :
+         {std::tuple{"mnuObjectives", "frmObjective", 1200}, std::tuple{"mnuCommittees", "frmCommittee", 1080}}) {
         SCOPED_TRACE(form);
         QWidget *w = openFromMenu(item);
         ASSERT_NE(w, nullptr);
@@ -1065,7 +1159,8 @@ TEST_F(WindowSmokeTable, CustomerStatusLookUpIsGreyWithItsFrameRoundTheRecordCom
     QWidget *shape = w->findChild<QWidget *>("Shape2");
     ASSERT_NE(shape, nullptr);
     EXPECT_TRUE(shape->isVisible());
-    EXPECT_EQ(shape->geometry(), QRect(twipsToPixels(1440), twipsToPixels(4680), twipsToPixels(3375), twipsToPixels(615)));
+    EXPECT_EQ(shape->geometry(),
+              QRect(twipsToPixels(1440), twipsToPixels(4680), twipsToPixels(3375), twipsToPixels(615)));
     for (const char *name : {"cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"})
         EXPECT_TRUE(shape->geometry().contains(placeIn(w, name))) << name;
     EXPECT_FALSE(shape->geometry().intersects(placeIn(w, "cmdQuit")));
@@ -1120,14 +1215,14 @@ TEST_F(WindowSmokeTable, FixedWindowsHaveNoMinimiseOrMaximise)
         EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
         // A double click on the title bar maximises only a frame with a maximise button.
-        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(sub->width() / 2, 8), sub->mapToGlobal(QPointF(sub->width() / 2, 8)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(sub->width() / 2, 8),
+                          sub->mapToGlobal(QPointF(sub->width() / 2, 8)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(sub, &click);
         EXPECT_FALSE(sub->isMaximized());
         closeForPlaces(w);
     }
 }
-
 
 // Maintain Current Model, opened by its menu command: every option ticks where the user clicks it,
 // on its box and on its caption, and stands inside its group's frame; a Commit clicked after
@@ -1140,9 +1235,10 @@ TEST_F(WindowSmokeTable, MaintainModelOptionsTickWhereTheUserClicksThem)
     QWidget *maintain = openFromMenu("mnuMaintainModel");
     ASSERT_NE(maintain, nullptr);
     ASSERT_EQ(maintain->objectName(), "frmExportChanges");
-    const QList<std::pair<const char *, QStringList>> groups = {
-        {"Shape1", {"chkExportData", "chkIncludeHead"}},
-        {"Shape2", {"chkDeleteRecords", "chkRecalRecords", "chkResetFlags", "chkAudit", "chkCompact"}}};
+    const QList<std::pair<const char *, QStringList>> groups = {{"Shape1", {"chkExportData", "chkIncludeHead"}},
+                                                                {"Shape2",
+                                                                 {"chkDeleteRecords", "chkRecalRecords",
+                                                                  "chkResetFlags", "chkAudit", "chkCompact"}}};
     for (const auto &[frameName, boxes] : groups) {
         auto *frame = maintain->findChild<QWidget *>(frameName);
         ASSERT_NE(frame, nullptr);
@@ -1201,8 +1297,8 @@ TEST_F(WindowSmokeTable, AWindowTakingOneRecordRefusesMoreKeys)
     QStringList log;
     WindowRegistry::registerWindow("frmOneRecordOnly", [&log] { return new StandInWindow("frmOneRecordOnly", &log); });
     const int before = area->subWindowList().size();
-    EXPECT_THROW(openDetailWindow("frmOneRecordOnly", {"Make and Deliver Garden Furniture", "Cut and Machine Timber",
-                                                       "CNC Router"}),
+    EXPECT_THROW(openDetailWindow("frmOneRecordOnly",
+                                  {"Make and Deliver Garden Furniture", "Cut and Machine Timber", "CNC Router"}),
                  std::runtime_error);
     EXPECT_EQ(area->subWindowList().size(), before);
     EXPECT_NE(openDetailWindow("frmOneRecordOnly", {"CNC Router", "Records"}), nullptr);
@@ -1234,8 +1330,7 @@ TEST_F(WindowSmokeTable, NamesWindowItemsOnlyEachOnce)
 // The windows with a fixed border, each opened by its menu item as the user does, are checked by
 // the walk through the menus above (checkTitleBar); these are the ones opened elsewhere too.
 struct FixedBorderByMenu : WindowSmoke
-{
-};
+{};
 
 // Every window, however it is opened (a button, a pad's click), has a fixed border exactly where
 // its design gives one.
@@ -1300,7 +1395,8 @@ TEST_F(WindowSmokeTable, SaveAndCancelStandInThePlaceTheyTake)
         }
         // Save and Cancel show together: Cancel takes Edit's place only where Save has not.
         if (has("cmdCancel") && saveSpot != QLatin1String("cmdEdit") && (has("cmdEdit") || has("cmdDelete")))
-            pairs.append(qMakePair(QString::fromLatin1(has("cmdEdit") ? "cmdEdit" : "cmdDelete"), QStringLiteral("cmdCancel")));
+            pairs.append(
+                qMakePair(QString::fromLatin1(has("cmdEdit") ? "cmdEdit" : "cmdDelete"), QStringLiteral("cmdCancel")));
         probe.reset();
         if (pairs.isEmpty())
             continue;

@@ -45,10 +45,7 @@ struct WindowTextsTest : SampleWindowFixture
         session().view = window.get();
         SampleWindowFixture::TearDown();
     }
-    QString firstOf(const QString &sql)
-    {
-        return session().dbModel->scalar(sql).toString().trimmed();
-    }
+    QString firstOf(const QString &sql) { return session().dbModel->scalar(sql).toString().trimmed(); }
 
     TableStatusLog log;
 };
@@ -61,7 +58,7 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
     {
         const char *form;
         const char *onLoad;
-        const char *onActivation; // nullptr: the load's text
+        const char *onActivation;        // nullptr: the load's text
         const char *recordSql = nullptr; // a detail window: the record it is opened for
     };
     const QList<Case> cases = {
@@ -79,8 +76,8 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         {"frmProcessReportingFrequecy", "Current Table: Operating Frequency ", nullptr},
         {"frmCommitteeShow", "Current Table: Committee ", nullptr, "SELECT committee_title FROM committee"},
         {"frmCommitteeDescShow", "Current Table: Committee ", nullptr, "SELECT committee_title FROM committee"},
-        {"frmDeptKeyPeopleShow", "Current Table: Departments (Key Personnel) ", "Current Table: Departments (Staff List) ",
-         "SELECT dept_title FROM departments"},
+        {"frmDeptKeyPeopleShow", "Current Table: Departments (Key Personnel) ",
+         "Current Table: Departments (Staff List) ", "SELECT dept_title FROM departments"},
     };
     auto *other = area->addSubWindow(new QWidget);
     other->show();
@@ -137,7 +134,9 @@ TEST_F(WindowTextsTest, HeadingsKeepTheirOwnSpellingAfterAnotherWindowsCollected
     }
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->heading(1), QStringLiteral("Start Date"));
-    EXPECT_EQ(session().dbModel->scalar("SELECT count(*) FROM tblLanguageExtension WHERE Caption LIKE 'start date'").toInt(), 1);
+    EXPECT_EQ(
+        session().dbModel->scalar("SELECT count(*) FROM tblLanguageExtension WHERE Caption LIKE 'start date'").toInt(),
+        1);
 }
 
 // No record window is left without its table text.
@@ -170,9 +169,12 @@ TEST_F(WindowTextsTest, AnAddIsAuditedUnderTheCaptionOfTheNewRecord)
         {"frmResource", "txtResResDesc", "Resource Profile: ", "Lathe 9"},
     };
     const auto formOf = [](const char *operation, const QString &key) {
-        return session().dbModel->scalar("SELECT Form FROM tblAuditTrail WHERE operation = ? AND recordkey = ? "
-                                         "ORDER BY _rowid_ DESC LIMIT 1",
-                                         {QString::fromLatin1(operation), key}).toString();
+        return session()
+            .dbModel
+            ->scalar("SELECT Form FROM tblAuditTrail WHERE operation = ? AND recordkey = ? "
+                     "ORDER BY _rowid_ DESC LIMIT 1",
+                     {QString::fromLatin1(operation), key})
+            .toString();
     };
     msgs.setDefaultAnswer(AnswerYes);
     for (const Case &c : cases) {
@@ -244,10 +246,11 @@ TEST_F(WindowTextsTest, EachCloseButtonCarriesItsWindowsCaption)
         const char *form;
         const char *caption;
     } cases[] = {
-        {"frmDeptSupp", "&Quit"},        {"frmCustomer", "&Quit"},         {"frmCustomerStatus", "&Quit"},
-        {"frmProcessStatus2", "&Quit"},  {"frmDept", "Close"},             {"frmInd", "Close"},
-        {"frmCommittee", "Close"},       {"frmAnalysisGroup", "Close"},    {"frmObjective", "&Close"},
-        {"frmProcessReportingFrequecy", "Close"},
+        {"frmDeptSupp", "&Quit"},       {"frmCustomer", "&Quit"},
+        {"frmCustomerStatus", "&Quit"}, {"frmProcessStatus2", "&Quit"},
+        {"frmDept", "Close"},           {"frmInd", "Close"},
+        {"frmCommittee", "Close"},      {"frmAnalysisGroup", "Close"},
+        {"frmObjective", "&Close"},     {"frmProcessReportingFrequecy", "Close"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.form);

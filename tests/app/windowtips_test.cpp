@@ -78,9 +78,9 @@ QList<Tip> departmentTips()
                    "organisation mission and should be supported by objectives. ", "", e1, e2})},
         {"txtDeptDesc", eachLine({"Record deparmental description details here,",
                                   "describe role and principle functions, relate to mission. ", "", e1, e2})},
-        {"txtPolitical", eachLine({"Record deparmental political (small p) background here,",
-                                   "it is recommended that PEST is an internal assessment while ",
-                                   "SWOT is external. ", "", e1, e2})},
+        {"txtPolitical",
+         eachLine({"Record deparmental political (small p) background here,",
+                   "it is recommended that PEST is an internal assessment while ", "SWOT is external. ", "", e1, e2})},
         {"txtEnvironment", eachLine({"Record deparmental economic background here, relate to Finance screens. ", p,
                                      "SWOT is external. ", "", e1, e2})},
         {"txtSocialTwo", eachLine({"Record deparmental social background here, relate to Finance screens. ", p,
@@ -90,8 +90,7 @@ QList<Tip> departmentTips()
                                        "SWOT is external. ", "", e1, e2})},
         {"txtStrengths", eachLine({"Record deparmental strengths here. ", s, "PEST is internal. ", "", e1, e2})},
         {"txtWeaknesses", eachLine({"Record deparmental weaknesses here. ", s, "PEST is internal. ", "", e1, e2})},
-        {"txtOpportunities",
-         eachLine({"Record deparmental opportunities here. ", s, "PEST is internal. ", "", e1, e2})},
+        {"txtOpportunities", eachLine({"Record deparmental opportunities here. ", s, "PEST is internal. ", "", e1, e2})},
         {"txtThreats", eachLine({"Record deparmental threats here. ", s, "PEST is internal. ", "", e1, e2})},
     };
 }
@@ -111,8 +110,8 @@ QList<Tip> kpiTips()
         {"cmdPrevious", "Left click to move to previous KPI record"},
         {"cmdBottom", "Left click to move to last KPI record"},
         {"cmdAdd", "Left click create a new KPI record"},
-        {"cmdEdit", between({"Left click to edit the KPI record",
-                             "Be aware, you can only edit data in the first three tabs."})},
+        {"cmdEdit",
+         between({"Left click to edit the KPI record", "Be aware, you can only edit data in the first three tabs."})},
         {"cmdSave", "Left click to save KPI amendments"},
         {"cmdCancel", "Left click to cancel current add or edit operation"},
         {"cmdLocate", "Left click to activate KPI search facility"},
@@ -131,19 +130,17 @@ QList<Tip> kpiTips()
                   "entries for those organisation elements that have included ",
                   "the current KPI record in their scorecard.", "drawing pad.  Double left click on an entry to view",
                   "the Department down menu"})},
-        {"grdInformationCollection",
-         between({"This grid, if it contains data, shows KPI process catalogue ",
-                  "entries for those process models that have included the ",
-                  "the current KPI definition and linked it to a process stage.",
-                  "Double left click on an entry to view the process drop down menu"})},
+        {"grdInformationCollection", between({"This grid, if it contains data, shows KPI process catalogue ",
+                                              "entries for those process models that have included the ",
+                                              "the current KPI definition and linked it to a process stage.",
+                                              "Double left click on an entry to view the process drop down menu"})},
         {"grdObjective", between({"This grid, if it contains data, shows objective entries ",
                                   "for those business objectives that have been linked to the ",
                                   "the current KPI through linked processes.",
                                   "Double left click on an entry to view the objective definition screen"})},
-        {"txtfrmIndBadnessCheck",
-         between({"This text area if it contains data, shows notes made by users ",
-                  "to describe any risk associated with the current KPI definition "})
-             + tail},
+        {"txtfrmIndBadnessCheck", between({"This text area if it contains data, shows notes made by users ",
+                                           "to describe any risk associated with the current KPI definition "})
+                                      + tail},
         {"txtfrmIndAim", between({"This text area if it contains data, shows notes made by users ",
                                   "to describe the main purpose of current KPI."})
                              + tail},
@@ -151,11 +148,10 @@ QList<Tip> kpiTips()
                                    "to describe the primary method of calculation supporting the KPI.",
                                    "you should include data locations in your description."})
                               + tail},
-        {"txtScoreInstructions",
-         between({"This text area if it contains data, shows notes made by KPI owners ",
-                  "to provide guidance for on line users who need to record performance ",
-                  "results based on the current KPI definition displayed here."})
-             + tail},
+        {"txtScoreInstructions", between({"This text area if it contains data, shows notes made by KPI owners ",
+                                          "to provide guidance for on line users who need to record performance ",
+                                          "results based on the current KPI definition displayed here."})
+                                     + tail},
         {"txtfrmIndUpperTolerance", expected("upper level tolerance")},
         {"txtfrmIndLowerTolerance", expected("lower level tolerance")},
         {"txtfrmIndAverage", expected("achievable mean")},
@@ -268,22 +264,28 @@ QList<Tip> processTips()
                        "Double left or right click to view the related Defect Details. \n\nscreen\n"},
         {"txtCostOfNotDoing", "Use this text box to describe the impact on the organisation \n"
                               "if this process IS NOT completed satisfactorily. A negative \n"
-                              "impact statement if you like. \n" + tail},
+                              "impact statement if you like. \n"
+                                  + tail},
         {"txtCostOfDoing", "Use this text box to describe the impact on the organisation \n"
                            "if this process IS completed satisfactorily. A positive \n"
-                           "impact statement if you like. \n" + tail},
+                           "impact statement if you like. \n"
+                               + tail},
         {"txtControls", "Use this text box to describe any internal or external \n"
                         "controls (government legislation for example) \n"
-                        "that this process needs to comply with. \n" + tail},
+                        "that this process needs to comply with. \n"
+                            + tail},
         {"txtDrivers", "Use this text box to describe any internal or external \n"
                        "drivers (smooth delivery of goods to customers for example) \n"
-                       "that this process contributes to. \n" + tail},
+                       "that this process contributes to. \n"
+                           + tail},
         {"txtInputs", "Use this text box to describe any internal or external \n"
                       "inputs (paper authorisatio, or resources for example) \n"
-                      "that this process requires in order to be completed. \n" + tail},
+                      "that this process requires in order to be completed. \n"
+                          + tail},
         {"txtOutputs", "Use this text box to describe any deliverables \n"
                        "(goods, services, part completed products for example) \n"
-                       "produced as a result of completing this process. \n" + tail},
+                       "produced as a result of completing this process. \n"
+                           + tail},
         {"txtNotes", "Use this text box to describe the general purpose and aim \nof the current process \n" + tail},
         {"txtProcessName1", "Use this text box to enter short process title. \n \n\n"
                             "The first field on each tabe will display the short title \n\n"
@@ -293,10 +295,12 @@ QList<Tip> processTips()
         {"PVNMinutes", "This counter displays the number of minutes\nallocated to this process. Not editable here!\n"},
         {"grdInventory", "This grid displays the details of processes that \n"
                          "have been modelled or decomposed that have stock \n"
-                         "items being used during execution or operation." + inventory},
+                         "items being used during execution or operation."
+                             + inventory},
         {"grdInventoryStore", "This grid displays the details of processes that \n"
                               "have been modelled or decomposed that have stock \n"
-                              "items held in store ready for use." + inventory},
+                              "items held in store ready for use."
+                                  + inventory},
     };
 }
 
@@ -369,8 +373,7 @@ QList<Tip> orgPadTips()
         {"pvtOrg", eachLine({"Tree View Notes", "",
                              "To Open a tree view branch or node, double left click on a node text entry, then click "
                              "on the + symbol ",
-                             "",
-                             "To focus the drawing pad on a department, double right click on a tree node.",
+                             "", "To focus the drawing pad on a department, double right click on a tree node.",
                              "The selected item will then be highlightd and you can then right click ",
                              "to Zoom In, access drop down menu items etc.", ""})},
     };
@@ -433,7 +436,8 @@ TEST_F(WindowTipsTest, NoBalloonUnlessTheSettingIsExactlyTrue)
             QWidget *w = open(window);
             ASSERT_TRUE(w) << window.form;
             for (const Tip &tip : window.tips)
-                EXPECT_NE(tipOf(w, tip.control), tip.text) << qPrintable(setting) << " " << window.form << " " << tip.control;
+                EXPECT_NE(tipOf(w, tip.control), tip.text)
+                    << qPrintable(setting) << " " << window.form << " " << tip.control;
             if (QString(window.form) == "frmInd") {
                 for (const Tip &tip : fixedKpiTips)
                     EXPECT_EQ(tipOf(w, tip.control), tip.text) << tip.control;

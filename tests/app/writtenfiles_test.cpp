@@ -176,9 +176,9 @@ TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
     // it whole through the program with the same first page as the copy that was cut short.
     enum Since { Nobody, PlainWrite, WholeWrite };
     for (const Since since : {Nobody, PlainWrite, WholeWrite}) {
-        SCOPED_TRACE(since == Nobody ? "written by nobody since"
-                                     : since == PlainWrite ? "written by another copy since"
-                                                           : "written whole by another copy since");
+        SCOPED_TRACE(since == Nobody       ? "written by nobody since"
+                     : since == PlainWrite ? "written by another copy since"
+                                           : "written whole by another copy since");
         test::TestFolder folder;
         const QString reports = folder.filePath("reports");
         ASSERT_TRUE(QDir().mkpath(reports));
@@ -264,9 +264,9 @@ TEST(WrittenFilesTest, ACopyInPlaceIsFinishedOnlyOverWhatTheCopyLeft)
     for (const char *cutAt : {"1000", "5000", "300000", ""}) {
         for (const Since since : {Nobody, InPlace, PutThere}) {
             SCOPED_TRACE(std::string("cut at ") + (*cutAt ? cutAt : "a few blocks")
-                         + (since == Nobody ? ", written by nobody since"
-                                            : since == InPlace ? ", written over in place since"
-                                                               : ", another file put there since"));
+                         + (since == Nobody    ? ", written by nobody since"
+                            : since == InPlace ? ", written over in place since"
+                                               : ", another file put there since"));
             test::TestFolder folder;
             const QString reports = folder.filePath("reports");
             ASSERT_TRUE(QDir().mkpath(reports));
@@ -364,7 +364,8 @@ TEST(WrittenFilesTest, ACopyInPlaceOnAFullDiskThatReservesNoRoomLeavesTheOldCont
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     if (out.trimmed() == "skip")
         GTEST_SKIP() << "no small disk that reserves no room can be made here";
-    EXPECT_EQ(out, "committed 0\nwhy the file \"" + QDir::toNativeSeparators(QDir(disk).filePath("report.pdf"))
-                       + "\" could not be written: No space left on device.\nsame 1\nfiles copy.pdf filler report.pdf\n");
+    EXPECT_EQ(out,
+              "committed 0\nwhy the file \"" + QDir::toNativeSeparators(QDir(disk).filePath("report.pdf"))
+                  + "\" could not be written: No space left on device.\nsame 1\nfiles copy.pdf filler report.pdf\n");
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
 }

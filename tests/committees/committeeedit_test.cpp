@@ -30,8 +30,13 @@ struct CommitteeEditTest : SampleWindowFixture
     void click(const char *name) { w->button(QString::fromLatin1(name))->click(); }
     QString membership(const QString &field, const QString &appointment)
     {
-        return session().dbModel->scalar("SELECT \"" + field + "\" FROM committeemember WHERE committee_title = ? AND "
-                                         "appointment = ?", {kBoard, appointment}).toString();
+        return session()
+            .dbModel
+            ->scalar("SELECT \"" + field
+                         + "\" FROM committeemember WHERE committee_title = ? AND "
+                           "appointment = ?",
+                     {kBoard, appointment})
+            .toString();
     }
 
     frmCommittee *w = nullptr;
@@ -59,13 +64,18 @@ TEST_F(CommitteeEditTest, MemberGridSaveChangesRolesAndDatesAndKeepsEmptyDates)
     EXPECT_EQ(w->state(), RecordWindow::State::Browse);
     EXPECT_FALSE(grid->cellEditable(0, frmCommittee::ColAppointment));
 
-    EXPECT_EQ(session().dbModel->scalar("SELECT count(*) FROM committeemember WHERE committee_title = ? AND "
-                                        "recstate = 'E'", {kBoard}).toInt(),
+    EXPECT_EQ(session()
+                  .dbModel
+                  ->scalar("SELECT count(*) FROM committeemember WHERE committee_title = ? AND "
+                           "recstate = 'E'",
+                           {kBoard})
+                  .toInt(),
               4);
     EXPECT_EQ(membership("recstate", "Treasurer"), "E");
     EXPECT_TRUE(membership("appointmentdate", "Secretary").isEmpty());
     EXPECT_TRUE(membership("appointmentdate", "Treasurer").startsWith("2023-04-03"));
-    EXPECT_EQ(session().dbModel->scalar("SELECT count(*) FROM committeemember WHERE appointmentdate LIKE '2025-01-06%'")
+    EXPECT_EQ(session()
+                  .dbModel->scalar("SELECT count(*) FROM committeemember WHERE appointmentdate LIKE '2025-01-06%'")
                   .toInt(),
               1);
     EXPECT_EQ(grid->cellText(2, frmCommittee::ColDate), "6 January 2025");
@@ -112,8 +122,9 @@ TEST_F(CommitteeEditTest, DocsAndKeyPersonnelUseTheirModulesOrSayTheyFailed)
     EXPECT_EQ(msgs.lastText(), "The key personnel module is not installed.");
     modules.failing = {ModuleId::DocumentLibrary, ModuleId::KeyPersonnel};
     click("cmdDocument");
-    EXPECT_EQ(msgs.lastText(),
-              "There has been an unexpected error.  Please report this fault to Halvern Software on +44 (0)1632 960777");
+    EXPECT_EQ(
+        msgs.lastText(),
+        "There has been an unexpected error.  Please report this fault to Halvern Software on +44 (0)1632 960777");
     w->memberDoubleClicked(0, 0);
     EXPECT_EQ(msgs.lastText(), "There was an error displaying selected data, please report this to Halvern Software on "
                                "+44 (0)1632 960777!");

@@ -16,8 +16,11 @@ struct CommitteeFixture : OpenModelFixture
     void SetUp() override
     {
         OpenModelFixture::SetUp();
-        board = add("committee", {{"committee_title", "Board"}, {"committee_remit", "Runs it"},
-                                  {"ismainboard", -1}, {"forecolour", 128}, {"recstate", "."}});
+        board = add("committee", {{"committee_title", "Board"},
+                                  {"committee_remit", "Runs it"},
+                                  {"ismainboard", -1},
+                                  {"forecolour", 128},
+                                  {"recstate", "."}});
         safety = add("committee", {{"committee_title", "Safety"}, {"ismainboard", 0}, {"recstate", "."}});
         oldBoard = add("committee", {{"committee_title", "Old Board"}, {"recstate", "D"}});
         person("A1", "Mrs", "Ann", "Smith");
@@ -25,8 +28,11 @@ struct CommitteeFixture : OpenModelFixture
         person("C1", "Ms", "Carol", "Wood");
         person("C2", "Mrs", "Carol", "Wood");
         person("D1", "Mr", "Dan", "Gone", "D");
-        add("committeemember", {{"committee_title", "Board"}, {"memberid", "A1"}, {"appointment", "Chair"},
-                                {"appointmentdate", QDateTime(QDate(2024, 3, 1), QTime(9, 0))}, {"recstate", "."}});
+        add("committeemember", {{"committee_title", "Board"},
+                                {"memberid", "A1"},
+                                {"appointment", "Chair"},
+                                {"appointmentdate", QDateTime(QDate(2024, 3, 1), QTime(9, 0))},
+                                {"recstate", "."}});
         add("committeemember", {{"committee_title", "Board"}, {"memberid", "A2"}, {"recstate", "."}});
         add("committeemember", {{"committee_title", "Board"}, {"memberid", "X9"}, {"recstate", "."}});
         add("committeemember", {{"committee_title", "Safety"}, {"memberid", "A1"}, {"recstate", "D"}});
@@ -41,14 +47,16 @@ struct CommitteeFixture : OpenModelFixture
     void person(const QString &id, const QString &title, const QString &forename, const QString &surname,
                 const QString &state = ".")
     {
-        add("member", {{"memberid", id}, {"Title", title}, {"forename", forename}, {"surname", surname},
-                       {"recstate", state}});
+        add("member",
+            {{"memberid", id}, {"Title", title}, {"forename", forename}, {"surname", surname}, {"recstate", state}});
     }
     // A field of the committee's membership of the person ("" when there is none).
     QVariant membership(const QString &title, const QString &id, const QString &field)
     {
-        return db().scalar("SELECT \"" + field + "\" FROM committeemember WHERE committee_title = ? AND memberid = ? "
-                           "ORDER BY _rowid_ DESC LIMIT 1", {title, id});
+        return db().scalar("SELECT \"" + field
+                               + "\" FROM committeemember WHERE committee_title = ? AND memberid = ? "
+                                 "ORDER BY _rowid_ DESC LIMIT 1",
+                           {title, id});
     }
     QVariant committeeField(qint64 row, const QString &field)
     {

@@ -89,7 +89,7 @@ TEST_F(CommitteePlacesTest, EveryControlStandsAtItsDesignedPlaceAndSize)
     };
     for (const auto &[frame, buttons] :
          {std::pair{"Shape1", QList<const char *>{"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate",
-                                                   "cmdPrint", "cmdDocument"}},
+                                                  "cmdPrint", "cmdDocument"}},
           std::pair{"Shape2", QList<const char *>{"cmdAdd", "cmdEdit", "cmdDelete"}}}) {
         for (const char *name : buttons) {
             EXPECT_TRUE(rectOf(frame).contains(rectOf(name))) << frame << " " << name;

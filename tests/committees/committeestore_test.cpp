@@ -13,7 +13,8 @@ const QString kForm = QStringLiteral("Committee Record Board");
 
 TEST_F(StoreTest, AddChecksTheTitle)
 {
-    const struct {
+    const struct
+    {
         const char *title;
         QList<int> answers;
         ReAddResult check;
@@ -34,8 +35,9 @@ TEST_F(StoreTest, AddChecksTheTitle)
         // Each case starts from the fixture's rows (the add asks with no transaction open).
         db().exec("DELETE FROM committee WHERE rowid > ?", {lastRow});
         db().exec("UPDATE committee SET recstate = 'D' WHERE rowid = ?", {oldBoard});
-        const AddOutcome added =
-            CommitteeStore::addCommittee(c.title, {{"committee_remit", "Talks"}, {"ismainboard", true}}, kForm);
+        const AddOutcome added = CommitteeStore::addCommittee(c.title,
+                                                              {{"committee_remit", "Talks"}, {"ismainboard", true}},
+                                                              kForm);
         EXPECT_EQ(added.check, c.check);
         EXPECT_EQ(count("SELECT count(*) FROM committee"), c.committees);
         EXPECT_EQ(committeeField(oldBoard, "recstate").toString(), c.oldBoardState);

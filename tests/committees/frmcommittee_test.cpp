@@ -121,8 +121,9 @@ TEST_F(FrmCommitteeTest, TheRestoreQuestionIsAskedWithTheModelUnlocked)
         QString after;
         RecordWindow::State windowAfter;
     } cases[] = {
-        {"nothing else changed", "UPDATE committee SET committee_remit = 'theirs' WHERE committee_title = '" + kBoard + "'",
-         "A", RecordWindow::State::Browse},
+        {"nothing else changed",
+         "UPDATE committee SET committee_remit = 'theirs' WHERE committee_title = '" + kBoard + "'", "A",
+         RecordWindow::State::Browse},
         {"restored by the other copy", "UPDATE committee SET recstate = 'E' WHERE committee_title = '" + kSafety + "'",
          "E", RecordWindow::State::Add},
         {"removed by the other copy", "DELETE FROM committee WHERE committee_title = '" + kSafety + "'", "A",
@@ -147,8 +148,9 @@ TEST_F(FrmCommitteeTest, TheRestoreQuestionIsAskedWithTheModelUnlocked)
         QTest::keyClick(w->txtCommitteeTitle, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w->txtCommitteeTitle, kSafety);
         click("cmdSave");
-        EXPECT_EQ(asked.seen().value(0).text, kSafety + " already exists but has previously been deleted, do you want "
-                                                        "to restore it?");
+        EXPECT_EQ(asked.seen().value(0).text, kSafety
+                                                  + " already exists but has previously been deleted, do you want "
+                                                    "to restore it?");
         EXPECT_EQ(asked.written, QList<bool>{true});
         EXPECT_EQ(asked.lockedHere, QList<bool>{false});
         EXPECT_EQ(scalar(state, {kSafety}).toString(), c.after);
@@ -289,7 +291,8 @@ TEST_F(FrmCommitteeTest, GridFailuresAreToldInTheirOwnWords)
             other.exec("ALTER TABLE " + table + " RENAME TO away");
         }
         msgs.clear();
-        QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, c.grid->visualRect(c.grid->model()->index(0, 0)).center());
+        QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {},
+                           c.grid->visualRect(c.grid->model()->index(0, 0)).center());
         EXPECT_EQ(msgs.lastText(), QString::fromLatin1(c.text));
         {
             Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);

@@ -53,7 +53,8 @@ TEST_F(TextWindowTest, NewKeyIsAddedEmptyKeyAndReadOnlyModelAreRefused)
     added.textBox()->setText("Talks");
     ASSERT_TRUE(added.saveView());
     EXPECT_EQ(db().scalar("SELECT recstate || committee_remit || coord_x FROM committee WHERE committee_title = "
-                          "'Works Council'").toString(),
+                          "'Works Council'")
+                  .toString(),
               "ATalks1000");
 
     frmCommitteeShow none;

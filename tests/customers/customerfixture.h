@@ -17,8 +17,13 @@ struct CustomerFixture : OpenModelFixture
     void SetUp() override
     {
         OpenModelFixture::SetUp();
-        acme = add("customer", {{"customer", "Acme"}, {"Contact", "Ann"}, {"Status", "ACTIVE"}, {"telno", "123"},
-                                {"email", "a@acme.example"}, {"URL", "acme.example"}, {"recstate", "."}});
+        acme = add("customer", {{"customer", "Acme"},
+                                {"Contact", "Ann"},
+                                {"Status", "ACTIVE"},
+                                {"telno", "123"},
+                                {"email", "a@acme.example"},
+                                {"URL", "acme.example"},
+                                {"recstate", "."}});
         bolt = add("customer", {{"customer", "Bolt"}, {"Status", "ACTIVE"}, {"recstate", "A"}});
         gone = add("customer", {{"customer", "Gone Ltd"}, {"Status", "ACTIVE"}, {"recstate", "D"}});
         ghost = add("customer", {{"customer", "Ghost"}, {"Status", "ACTIVE"}});
@@ -40,8 +45,8 @@ struct CustomerFixture : OpenModelFixture
     }
     qint64 link(const QString &parent, const QString &process, const QString &customer, const QString &state)
     {
-        return add("process_customer", {{"parent_process", parent}, {"process_name", process},
-                                        {"customer", customer}, {"recstate", state}});
+        return add("process_customer",
+                   {{"parent_process", parent}, {"process_name", process}, {"customer", customer}, {"recstate", state}});
     }
     QVariant field(const QString &table, qint64 row, const QString &column)
     {

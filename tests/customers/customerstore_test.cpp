@@ -2,8 +2,8 @@
 
 #include "customers/analysisgroupstore.h"
 #include "model/schema.h"
-#include "platform/texttools.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QSettings>
 
@@ -51,13 +51,16 @@ TEST_F(CustomerStoreTest, BoxesAreStoredByTheirColumnsRules)
         {"Status", "A STATUS LONGER THAN TWENTY", CustomerLayout::Register, "A STATUS LONGER THAN"},
     };
     for (const MappingCase &c : cases)
-        EXPECT_EQ(CustomerStore::storedValue(c.column, c.box, c.layout), c.stored) << c.column << " " << c.box.toStdString();
+        EXPECT_EQ(CustomerStore::storedValue(c.column, c.box, c.layout), c.stored)
+            << c.column << " " << c.box.toStdString();
 }
 
 TEST_F(CustomerStoreTest, AddStoresTheNewCustomerWithItsValues)
 {
-    const AddOutcome added = CustomerStore::addCustomer(
-        "  Crane  ", {{"Contact", "Carl"}, {"telno", ""}, {"Status", "ACTIVE"}, {"Description", ""}}, "Form");
+    const AddOutcome added
+        = CustomerStore::addCustomer("  Crane  ",
+                                     {{"Contact", "Carl"}, {"telno", ""}, {"Status", "ACTIVE"}, {"Description", ""}},
+                                     "Form");
     ASSERT_EQ(added.check, ReAddResult::Free);
     EXPECT_EQ(field("customer", added.rowId, "customer"), "Crane");
     EXPECT_EQ(field("customer", added.rowId, "Contact"), "Carl");
@@ -270,9 +273,9 @@ TEST_F(AnalysisGroupStoreTest, ANewGroupGetsTheNextFreeKeyAndItsSubGroups)
     for (const QVariantList &r : db().rows("SELECT AnalysisGroup, analysiskey, analysisgroupparent, recstate FROM "
                                            "analysisgroup WHERE analysiskey = '3' ORDER BY _rowid_"))
         titles << r.at(0).toString() + "|" + r.at(2).toString() + "|" + r.at(3).toString();
-    EXPECT_EQ(titles, (QStringList{"Leadership||A", "Leadership 3a|Leadership|A", "Leadership 3b|Leadership|A",
-                                   "Leadership 3c|Leadership|A", "Leadership 3d|Leadership|A",
-                                   "Leadership 3e|Leadership|A"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Leadership||A", "Leadership 3a|Leadership|A", "Leadership 3b|Leadership|A",
+                           "Leadership 3c|Leadership|A", "Leadership 3d|Leadership|A", "Leadership 3e|Leadership|A"}));
 
     for (const QString &type : {QString("RESULT"), QString("enabler"), QString("?")})
         EXPECT_EQ(AnalysisGroupStore::subGroupLetters(type), (QStringList{"a", "b"}));
@@ -328,8 +331,7 @@ TEST_F(AnalysisGroupStoreTest, QuestionsComeFromTheReviewDatabaseInTheSettings)
         bank.exec("INSERT INTO tblQuestionBank (efqmgroup, q_no, question) VALUES ('Leadership', 2, 'Who leads?'), "
                   "('Other', 1, 'Other?'), ('Leadership ', 5, 'How?'), ('leadership', 7, 'Case?')");
     }
-    QSettings(QDir(Settings::folder()).filePath("Kestrune.ini"), QSettings::IniFormat)
-        .setValue("Data/datapath", review);
+    QSettings(QDir(Settings::folder()).filePath("Kestrune.ini"), QSettings::IniFormat).setValue("Data/datapath", review);
     EXPECT_EQ(AnalysisGroupStore::reviewDatabasePath(), review);
     const auto questions = AnalysisGroupStore::questions(review, "Leadership");
     ASSERT_TRUE(questions);

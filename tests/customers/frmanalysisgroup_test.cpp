@@ -37,9 +37,13 @@ struct FrmAnalysisGroupTest : OpenModelFixture
     {
         OpenModelFixture::SetUp();
         msgs.setDefaultAnswer(AnswerYes);
-        one = add("analysisgroup", {{"AnalysisGroup", "Customer Results"}, {"analysiskey", "1"},
-                                    {"analysisgrouptype", "RESULT"}, {"groupdesc", "What customers think"},
-                                    {"Weight", QVariant()}, {"scoreoffset", QVariant()}, {"recstate", "."}});
+        one = add("analysisgroup", {{"AnalysisGroup", "Customer Results"},
+                                    {"analysiskey", "1"},
+                                    {"analysisgrouptype", "RESULT"},
+                                    {"groupdesc", "What customers think"},
+                                    {"Weight", QVariant()},
+                                    {"scoreoffset", QVariant()},
+                                    {"recstate", "."}});
         add("analysisgroup", {{"AnalysisGroup", "Old"}, {"analysiskey", "2"}, {"recstate", "D"}});
         w = std::make_unique<frmAnalysisGroup>();
         w->load();
@@ -76,8 +80,8 @@ TEST_F(FrmAnalysisGroupTest, ANewEnablerGroupIsStoredWithItsFiveSubGroups)
     w->cboAnalysisGroupType->setEditText("ENABLER");
     w->pvnScoreOffset->setValue(0.15);
     ASSERT_TRUE(w->saveRecord());
-    EXPECT_EQ(rows("3"), (QStringList{"Leadership", "Leadership 3a", "Leadership 3b", "Leadership 3c",
-                                      "Leadership 3d", "Leadership 3e"}));
+    EXPECT_EQ(rows("3"), (QStringList{"Leadership", "Leadership 3a", "Leadership 3b", "Leadership 3c", "Leadership 3d",
+                                      "Leadership 3e"}));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT scoreoffset FROM analysisgroup WHERE AnalysisGroup = 'Leadership'").toDouble(),
                      0.15);
     EXPECT_EQ(w->txtAnalysisKey->text(), "3");
@@ -227,7 +231,8 @@ TEST_F(FrmCustomerStatusTest, AWordIsAddedAndListsTheLiveCustomersThatBearIt)
     w.txtDesc->setText(" Best ");
     ASSERT_TRUE(w.saveRecord());
     EXPECT_TRUE(w.tabStatus->isTabEnabled(1));
-    EXPECT_EQ(count("SELECT count(*) FROM tblCustomerStatus WHERE Status = 'GOLD' AND Desc = 'Best' AND recstate = 'A'"),
+    EXPECT_EQ(count(
+                  "SELECT count(*) FROM tblCustomerStatus WHERE Status = 'GOLD' AND Desc = 'Best' AND recstate = 'A'"),
               1);
     EXPECT_TRUE(audit().isEmpty());
 
@@ -242,7 +247,10 @@ TEST_F(FrmCustomerStatusTest, AClickOnACustomerPopsUpTheCustomerMenuOnIt)
     w.moveNext();
     QString popped;
     setPopupHandler([&](QMenu *, QWidget *) { popped = session().rsCustomer.text("customer"); });
-    setMainMenuFinder([](const QString &) { static QMenu menu; return &menu; });
+    setMainMenuFinder([](const QString &) {
+        static QMenu menu;
+        return &menu;
+    });
     emit w.grdStatus->gridClick(1, 0);
     setPopupHandler({});
     setMainMenuFinder({});

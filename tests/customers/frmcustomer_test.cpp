@@ -3,10 +3,10 @@
 #include "customers/frmcustomer.h"
 #include "customers/frmcustomerprint.h"
 #include "customers/frmcustviews.h"
-#include "model/samplemodel.h"
 #include "forms/catalogreport.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
+#include "model/samplemodel.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 

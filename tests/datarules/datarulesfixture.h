@@ -39,63 +39,135 @@ struct DataRulesFixture : OpenModelFixture
             add("zervquads", {{"quadrant_name", q}, {"tnname", q}, {"bitmappath", "."}});
         add("techniques", {{"technique", "Survey"}, {"Desc", "Asked"}});
         add("series", {{"series_name", "Monthly"}, {"series_desc", "Each month"}, {"recstate", "."}});
-        add("kpis", {{"Name", "Margin"}, {"Formula", "Sales less costs"}, {"aim", "Earn"}, {"technique", "Survey"},
-                     {"series", "Monthly"}, {"recordasscore", false}, {"people", false}, {"recstate", "."}});
-        add("process_kpi", {{"dept_title", "Sales"}, {"parent_process", "Order"}, {"Name", "Margin"},
-                            {"remarks", "Kept"}, {"collect_deliver", true}, {"recstate", "."}});
+        add("kpis", {{"Name", "Margin"},
+                     {"Formula", "Sales less costs"},
+                     {"aim", "Earn"},
+                     {"technique", "Survey"},
+                     {"series", "Monthly"},
+                     {"recordasscore", false},
+                     {"people", false},
+                     {"recstate", "."}});
+        add("process_kpi", {{"dept_title", "Sales"},
+                            {"parent_process", "Order"},
+                            {"Name", "Margin"},
+                            {"remarks", "Kept"},
+                            {"collect_deliver", true},
+                            {"recstate", "."}});
         add("objectives", {{"objective_name", "Grow"}, {"descriptionn", "More"}, {"recstate", "."}});
-        add("objectivecsf", {{"objective_name", "Grow"}, {"CSFTitle", "Speed"}, {"CSFdescription", "Fast"},
-                             {"financialimpact", "Less cost"}, {"economicscore", 1}});
-        add("process_relations", {{"source_entity", "Pack"}, {"dest_entity", "Ship"}, {"relnotes", "By van"},
-                                  {"leanstatus", "LIVE"}, {"durationdays", 1}, {"durationtotalinminutes", 1440},
+        add("objectivecsf", {{"objective_name", "Grow"},
+                             {"CSFTitle", "Speed"},
+                             {"CSFdescription", "Fast"},
+                             {"financialimpact", "Less cost"},
+                             {"economicscore", 1}});
+        add("process_relations", {{"source_entity", "Pack"},
+                                  {"dest_entity", "Ship"},
+                                  {"relnotes", "By van"},
+                                  {"leanstatus", "LIVE"},
+                                  {"durationdays", 1},
+                                  {"durationtotalinminutes", 1440},
                                   {"recstate", "."}});
-        add("process", {{"process_name", "Pack"}, {"catalogueid", "C1"}, {"Status", "LIVE"}, {"Controls", "Checked"},
-                        {"cost_of_doing", "Some"}, {"recstate", "."}});
-        add("resources", {{"res_desc", "Drill"}, {"res_partno", "P1"}, {"res_type", "Tool"}, {"res_lotno", "L1"},
+        add("process", {{"process_name", "Pack"},
+                        {"catalogueid", "C1"},
+                        {"Status", "LIVE"},
+                        {"Controls", "Checked"},
+                        {"cost_of_doing", "Some"},
+                        {"recstate", "."}});
+        add("resources",
+            {{"res_desc", "Drill"}, {"res_partno", "P1"}, {"res_type", "Tool"}, {"res_lotno", "L1"}, {"recstate", "."}});
+        add("customer", {{"customer", "Greenacre"},
+                         {"telno", "1"},
+                         {"postcode", "AB1"},
+                         {"Description", "Good"},
+                         {"Status", "GOLD"},
+                         {"recstate", "."}});
+        add("committee", {{"committee_title", "Board"},
+                          {"committee_remit", "Rules"},
+                          {"ismainboard", 0},
+                          {"committee_desc", "Meets"},
+                          {"forecolour", 0},
                           {"recstate", "."}});
-        add("customer", {{"customer", "Greenacre"}, {"telno", "1"}, {"postcode", "AB1"}, {"Description", "Good"},
-                         {"Status", "GOLD"}, {"recstate", "."}});
-        add("committee", {{"committee_title", "Board"}, {"committee_remit", "Rules"}, {"ismainboard", 0},
-                          {"committee_desc", "Meets"}, {"forecolour", 0}, {"recstate", "."}});
         add("departments", {{"dept_title", "Sales"}, {"dept_desc", "Sells"}, {"recstate", "."}});
         add("analysisgroup", {{"AnalysisGroup", "Results"}, {"AnalysisKey", "RES"}, {"recstate", "."}});
         add("tblCustomerStatus", {{"Status", "GOLD"}, {"Desc", "Best"}, {"recstate", "."}});
         add("tblProcessStatus", {{"Status", "LIVE"}, {"Desc", "Running"}, {"recstate", "."}});
         add("process_type", {{"process_type", "Assembly"}, {"type_desc", "Put together"}});
         add("objectivetype", {{"objectivetype", "Expansion"}, {"type_desc", "Grow the business"}});
-        add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Grow"}, {"objective_status", "Strategic"},
-                               {"status_order", 1}, {"recstate", "."}});
-        add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Pack"}, {"Notes", "Packs"}, {"coord_x", 10},
-                             {"recstate", "."}});
-        add("tblSwimLaneOwner", {{"parent_process", "Pack"}, {"dept_title", "Sales"}, {"swimlanenotes", "Lane"},
-                                 {"coordx", 10}, {"recstate", "."}});
-        add("process_customer", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"customer", "Greenacre"},
-                                 {"service_delivered", "Boxes"}, {"cost_of_losing", "Much"}, {"recstate", "."}});
-        add("process_resource", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"res_desc", "Drill"},
-                                 {"role_detail", "Drills"}, {"sla", "Daily"}, {"AllocatedTime", 60},
-                                 {"numberthisprocess", 1}, {"recstate", "."}});
-        add("kpi_link", {{"parent_kpi", "Margin"}, {"child_kpi", "Profit"}, {"remarks", "Drives"},
-                         {"datasummary", "Monthly"}, {"recstate", "."}});
-        add("process_kpi", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"Name", "Margin"},
-                            {"remarks", "Watched"}, {"measurementnotes", "Counted"}, {"recstate", "."}});
-        add("processsupplier", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"supplier", "Acme"},
-                                {"servicedescription", "Boxes"}, {"deliverydescription", "Van"},
-                                {"deliveryperiod", "Monthly"}, {"address1", "1 Road"}, {"recstate", "."}});
-        add("process", {{"process_name", "Seal"}, {"parent_process", "Pack"}, {"recstate", "."}});
-        add("tblProcessDefectList", {{"process_name", "Seal"}, {"parent_process", "Pack"}, {"defecttitle", "Leak"},
-                                     {"defectnotes", "Drips"}, {"anticipateddefectscore", 2}, {"defectscore", 1}});
-        add("zerv", {{"Name", "Margin"}, {"dept_title", "Sales"}, {"weighting", 1}, {"recstate", "."}});
-        add("tblprocess_or", {{"process_name", "Make"}, {"or_name", "OR1"}, {"or_title", "Which way"},
-                              {"preferedoption", "Pack"}, {"Description", "Choose"}, {"influencingfactors", "Cost"},
-                              {"recstate", "."}});
-        add("process_resource", {{"dept_title", "Sales"}, {"parent_process", "Make"}, {"res_desc", "Drill"},
-                                 {"role_detail", "Operates"}, {"specialskills", "Certified"}, {"recstate", "."}});
-        add("internalcomms", {{"source_entity", "Sales"}, {"dest_entity", "Finance"}, {"Notes", "Weekly"},
-                              {"recstate", "."}});
-        add("committeemember", {{"committee_title", "Board"}, {"memberid", "A1"}, {"appointment", "Chair"},
+        add("dept_objective", {{"dept_title", "Sales"},
+                               {"objective_name", "Grow"},
+                               {"objective_status", "Strategic"},
+                               {"status_order", 1},
+                               {"recstate", "."}});
+        add("dept_process",
+            {{"dept_title", "Sales"}, {"process_name", "Pack"}, {"Notes", "Packs"}, {"coord_x", 10}, {"recstate", "."}});
+        add("tblSwimLaneOwner", {{"parent_process", "Pack"},
+                                 {"dept_title", "Sales"},
+                                 {"swimlanenotes", "Lane"},
+                                 {"coordx", 10},
+                                 {"recstate", "."}});
+        add("process_customer", {{"parent_process", "Make"},
+                                 {"process_name", "Pack"},
+                                 {"customer", "Greenacre"},
+                                 {"service_delivered", "Boxes"},
+                                 {"cost_of_losing", "Much"},
+                                 {"recstate", "."}});
+        add("process_resource", {{"parent_process", "Make"},
+                                 {"process_name", "Pack"},
+                                 {"res_desc", "Drill"},
+                                 {"role_detail", "Drills"},
+                                 {"sla", "Daily"},
+                                 {"AllocatedTime", 60},
+                                 {"numberthisprocess", 1},
+                                 {"recstate", "."}});
+        add("kpi_link", {{"parent_kpi", "Margin"},
+                         {"child_kpi", "Profit"},
+                         {"remarks", "Drives"},
+                         {"datasummary", "Monthly"},
+                         {"recstate", "."}});
+        add("process_kpi", {{"parent_process", "Make"},
+                            {"process_name", "Pack"},
+                            {"Name", "Margin"},
+                            {"remarks", "Watched"},
+                            {"measurementnotes", "Counted"},
+                            {"recstate", "."}});
+        add("processsupplier", {{"parent_process", "Make"},
+                                {"process_name", "Pack"},
+                                {"supplier", "Acme"},
+                                {"servicedescription", "Boxes"},
+                                {"deliverydescription", "Van"},
+                                {"deliveryperiod", "Monthly"},
+                                {"address1", "1 Road"},
                                 {"recstate", "."}});
-        add("tblProcessInventory", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"res_desc", "Drill"},
-                                    {"goodinventory", 4}, {"inrepairinventory", 1}, {"baddinventory", 0}});
+        add("process", {{"process_name", "Seal"}, {"parent_process", "Pack"}, {"recstate", "."}});
+        add("tblProcessDefectList", {{"process_name", "Seal"},
+                                     {"parent_process", "Pack"},
+                                     {"defecttitle", "Leak"},
+                                     {"defectnotes", "Drips"},
+                                     {"anticipateddefectscore", 2},
+                                     {"defectscore", 1}});
+        add("zerv", {{"Name", "Margin"}, {"dept_title", "Sales"}, {"weighting", 1}, {"recstate", "."}});
+        add("tblprocess_or", {{"process_name", "Make"},
+                              {"or_name", "OR1"},
+                              {"or_title", "Which way"},
+                              {"preferedoption", "Pack"},
+                              {"Description", "Choose"},
+                              {"influencingfactors", "Cost"},
+                              {"recstate", "."}});
+        add("process_resource", {{"dept_title", "Sales"},
+                                 {"parent_process", "Make"},
+                                 {"res_desc", "Drill"},
+                                 {"role_detail", "Operates"},
+                                 {"specialskills", "Certified"},
+                                 {"recstate", "."}});
+        add("internalcomms",
+            {{"source_entity", "Sales"}, {"dest_entity", "Finance"}, {"Notes", "Weekly"}, {"recstate", "."}});
+        add("committeemember",
+            {{"committee_title", "Board"}, {"memberid", "A1"}, {"appointment", "Chair"}, {"recstate", "."}});
+        add("tblProcessInventory", {{"parent_process", "Make"},
+                                    {"process_name", "Pack"},
+                                    {"res_desc", "Drill"},
+                                    {"goodinventory", 4},
+                                    {"inrepairinventory", 1},
+                                    {"baddinventory", 0}});
     }
 
     // The row of the table whose key column holds the key.

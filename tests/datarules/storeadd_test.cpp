@@ -31,7 +31,7 @@ struct AddCase
 {
     std::string name;
     QString table, keyColumn;
-    int width = 0;            // the characters the key keeps
+    int width = 0;              // the characters the key keeps
     bool hasRecordState = true; // a namesake can be marked deleted
     std::function<void(const QString &title)> add;
     // The key as the store keeps it (status words are upper case).
@@ -53,20 +53,27 @@ std::vector<AddCase> addCases()
          [](const QString &t) { DepartmentStore::addDepartment(t, {}, "f"); }},
         {"Kpi", "kpis", "Name", 100, true, [](const QString &t) { KpiStore::addKpi(t, {}, "f"); }},
         {"KpiDetailWindow", "kpis", "Name", 100, true,
-         [](const QString &t) { KpiDetailStore::saveKpiFields(t, {{"aim", "New"}}, "f"); }},
+         [](const QString &t) {
+             KpiDetailStore::saveKpiFields(t, {{"aim", "New"}}, "f");
+         }},
         {"Objective", "objectives", "objective_name", 70, true,
          [](const QString &t) {
              ObjectiveValues v;
              v.name = t;
              ObjectiveStore::SaveNewObjective(v, {t, "?"}, ObjectiveStore::Offers{}, "f");
          }},
-        {"ObjectiveCsf", "objectivecsf", "CSFTitle", 200, false,
+        {"ObjectiveCsf",
+         "objectivecsf",
+         "CSFTitle",
+         200,
+         false,
          [](const QString &t) {
              CsfValues v;
              v.title = t;
              ObjectiveStore::addCsf("Grow", v);
          },
-         [](const QString &t) { return t; }, {{"objective_name", "Grow"}}},
+         [](const QString &t) { return t; },
+         {{"objective_name", "Grow"}}},
         {"Process", "process", "process_name", 200, true,
          [](const QString &t) {
              ProcessEdit e;
@@ -81,8 +88,7 @@ std::vector<AddCase> addCases()
          [](const QString &t) { ResourceStore::addResource(t, {}, "f"); }},
         {"ResourceDetailWindow", "resources", "res_desc", 200, true,
          [](const QString &t) { ResourceDetailStore::saveResource(t, {}, "f"); }},
-        {"Customer", "customer", "customer", 70, true,
-         [](const QString &t) { CustomerStore::addCustomer(t, {}, "f"); }},
+        {"Customer", "customer", "customer", 70, true, [](const QString &t) { CustomerStore::addCustomer(t, {}, "f"); }},
         {"Committee", "committee", "committee_title", 200, true,
          [](const QString &t) { CommitteeStore::addCommittee(t, {}, "f"); }},
         {"AnalysisGroup", "analysisgroup", "AnalysisGroup", 50, true,
@@ -109,9 +115,16 @@ std::vector<AddCase> addCases()
          [](const QString &t) { ProcessLookupStore::addStatus(t, "d"); }, upper},
         {"CustomerStatusWord", "tblCustomerStatus", "Status", CustomerStore::StatusWidth, true,
          [](const QString &t) { CustomerStore::addStatus(t, "d"); }, upper},
-        {"Defect", "tblProcessDefectList", "defecttitle", 0, false,
-         [](const QString &t) { ProcessMeasureStore::addDefect("Pack", {t, "n", 0, 0}); },
-         [](const QString &t) { return t; }, {{"process_name", "Pack"}}},
+        {"Defect",
+         "tblProcessDefectList",
+         "defecttitle",
+         0,
+         false,
+         [](const QString &t) {
+             ProcessMeasureStore::addDefect("Pack", {t, "n", 0, 0});
+         },
+         [](const QString &t) { return t; },
+         {{"process_name", "Pack"}}},
     };
     return cases;
 }
@@ -143,8 +156,7 @@ TEST_P(StoreAdds, NoPlaceholderOrBlankKey)
 
 // The tables whose rows can be marked deleted.
 struct StoreAddsBesideDeleted : StoreAdds
-{
-};
+{};
 
 TEST_P(StoreAddsBesideDeleted, ADeclinedRestoreAddsNothing)
 {

@@ -61,7 +61,9 @@ std::vector<RenameCase> renameCases()
         {"Committee", "committee", "committee_title",
          [](qint64 row, const QString &t) { CommitteeStore::saveCommittee(row, t, {}, "f"); }},
         {"Technique", "techniques", "technique",
-         [](qint64 row, const QString &t) { KpiSupportStore::saveEntry(SupportTable::Techniques, row, t, std::nullopt); }},
+         [](qint64 row, const QString &t) {
+             KpiSupportStore::saveEntry(SupportTable::Techniques, row, t, std::nullopt);
+         }},
         {"Period", "series", "series_name",
          [](qint64 row, const QString &t) { KpiSupportStore::saveEntry(SupportTable::Periods, row, t, std::nullopt); }},
     };
@@ -132,8 +134,8 @@ TEST_P(StoreRenames, ItsOwnNameRetypedIsWrittenAndAnUntouchedOneIsKept)
         msgs.clear();
         tryRename(row, c.typed);
         EXPECT_EQ(heldBytes(row).toHex(), c.written.toUtf8().toHex())
-            << hexOf(c.held) << " renamed to " << hexOf(c.typed)
-            << "\n" << msgs.titledTexts().join('\n').toStdString();
+            << hexOf(c.held) << " renamed to " << hexOf(c.typed) << "\n"
+            << msgs.titledTexts().join('\n').toStdString();
         db().exec("DELETE FROM \"" + GetParam().table + "\" WHERE _rowid_ = ?", {row});
     }
 }

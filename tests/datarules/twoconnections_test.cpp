@@ -21,8 +21,8 @@
 #include "objectives/frmobjectivecsf.h"
 #include "objectives/objectivestore.h"
 #include "organisation/departmentstore.h"
-#include "organisation/frmdept.h"
 #include "organisation/deptrelationsstore.h"
+#include "organisation/frmdept.h"
 #include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptnotes.h"
 #include "organisation/frmdeptobjshow.h"
@@ -55,9 +55,9 @@
 #include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -112,7 +112,7 @@ void PrintTo(const WindowCase &c, std::ostream *os)
     *os << c.name;
 }
 
-template <typename W>
+template<typename W>
 W *view(const QString &key, const QString &context = {})
 {
     auto *w = new W;
@@ -121,13 +121,20 @@ W *view(const QString &key, const QString &context = {})
     return w;
 }
 
-template <typename W>
+template<typename W>
 WindowCase recordView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
                       QString untouchedColumn, QVariant otherValue, std::function<QWidget *()> open,
                       std::function<QWidget *(W *)> box)
 {
-    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
-            untouchedColumn, otherValue, std::move(open),
+    return {std::move(name),
+            table,
+            keyColumn,
+            key,
+            typedColumn,
+            QStringLiteral("Typed by this user"),
+            untouchedColumn,
+            otherValue,
+            std::move(open),
             [](QWidget *w) { return static_cast<W *>(w)->editView(); },
             [box](QWidget *w) { return box(static_cast<W *>(w)); },
             [](QWidget *w) { return static_cast<W *>(w)->saveView(); },
@@ -135,7 +142,7 @@ WindowCase recordView(std::string name, QString table, QString keyColumn, QStrin
 }
 
 // A window made, handed its record by `give` and shown.
-template <typename W>
+template<typename W>
 std::function<QWidget *()> shownWith(std::function<void(W *)> give)
 {
     return [give] {
@@ -147,7 +154,7 @@ std::function<QWidget *()> shownWith(std::function<void(W *)> give)
 }
 
 // A window made, handed its keys and loaded.
-template <typename W>
+template<typename W>
 std::function<QWidget *()> loadedWithKeys(QStringList keys)
 {
     return [keys] {
@@ -159,13 +166,20 @@ std::function<QWidget *()> loadedWithKeys(QStringList keys)
 }
 
 // A link notes window of the cause-and-effect map, opened for its keys.
-template <typename W>
+template<typename W>
 WindowCase mapLinkView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
                        QString untouchedColumn, QVariant otherValue, std::function<void(W *)> setKeys,
                        std::function<QWidget *(W *)> box)
 {
-    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
-            untouchedColumn, otherValue, shownWith<W>(setKeys),
+    return {std::move(name),
+            table,
+            keyColumn,
+            key,
+            typedColumn,
+            QStringLiteral("Typed by this user"),
+            untouchedColumn,
+            otherValue,
+            shownWith<W>(setKeys),
             [](QWidget *w) {
                 static_cast<W *>(w)->editLink();
                 return static_cast<W *>(w)->cmdSave->isVisible();
@@ -176,13 +190,20 @@ WindowCase mapLinkView(std::string name, QString table, QString keyColumn, QStri
 }
 
 // A window with edit and save functions of its own, and isEditing().
-template <typename W>
+template<typename W>
 WindowCase ownSaveView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
-                       QString untouchedColumn, QVariant otherValue, std::function<QWidget *()> open,
-                       void (W::*edit)(), bool (W::*save)(), std::function<QWidget *(W *)> box)
+                       QString untouchedColumn, QVariant otherValue, std::function<QWidget *()> open, void (W::*edit)(),
+                       bool (W::*save)(), std::function<QWidget *(W *)> box)
 {
-    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
-            untouchedColumn, otherValue, std::move(open),
+    return {std::move(name),
+            table,
+            keyColumn,
+            key,
+            typedColumn,
+            QStringLiteral("Typed by this user"),
+            untouchedColumn,
+            otherValue,
+            std::move(open),
             [edit](QWidget *w) {
                 (static_cast<W *>(w)->*edit)();
                 return static_cast<W *>(w)->isEditing();
@@ -193,7 +214,7 @@ WindowCase ownSaveView(std::string name, QString table, QString keyColumn, QStri
 }
 
 // A main record window showing its first record, edited and saved through its buttons.
-template <typename W>
+template<typename W>
 WindowCase recordWindow(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
                         QString untouchedColumn, QVariant otherValue, std::function<QWidget *(W *)> box)
 {
@@ -201,8 +222,14 @@ WindowCase recordWindow(std::string name, QString table, QString keyColumn, QStr
         static_cast<W *>(w)->button(QString::fromLatin1(button))->click();
         return static_cast<W *>(w)->state() == after;
     };
-    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
-            untouchedColumn, otherValue,
+    return {std::move(name),
+            table,
+            keyColumn,
+            key,
+            typedColumn,
+            QStringLiteral("Typed by this user"),
+            untouchedColumn,
+            otherValue,
             [] {
                 auto *w = new W;
                 w->load();
@@ -249,18 +276,19 @@ std::vector<WindowCase> windowCases()
             return w;
         },
         [](frmKPIDataStatus *w) { return w->txtKPIDesc; }));
-    cases.push_back({"ObjectiveCsf", "objectivecsf", "CSFTitle", "Speed", "CSFdescription", "Typed by this user",
-                     "financialimpact", "  Costs rise  ",
-                     [] {
-                         auto *w = new frmObjectiveCSF;
-                         w->setRecord("Grow", "Speed");
-                         w->show();
-                         return w;
-                     },
-                     [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->editCSF(); },
-                     [](QWidget *w) -> QWidget * { return static_cast<frmObjectiveCSF *>(w)->txtCSFNotes; },
-                     [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->saveCSF(); },
-                     [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->state() == frmObjectiveCSF::State::Edit; }});
+    cases.push_back(
+        {"ObjectiveCsf", "objectivecsf", "CSFTitle", "Speed", "CSFdescription", "Typed by this user", "financialimpact",
+         "  Costs rise  ",
+         [] {
+             auto *w = new frmObjectiveCSF;
+             w->setRecord("Grow", "Speed");
+             w->show();
+             return w;
+         },
+         [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->editCSF(); },
+         [](QWidget *w) -> QWidget * { return static_cast<frmObjectiveCSF *>(w)->txtCSFNotes; },
+         [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->saveCSF(); },
+         [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->state() == frmObjectiveCSF::State::Edit; }});
     cases.push_back(recordView<frmProcessShow>(
         "ProcessShow", "process", "process_name", "Pack", "catalogueid", "Status", " live ",
         [] { return view<frmProcessShow>("Pack"); }, [](frmProcessShow *w) { return w->txtCatalogueID; }));
@@ -280,23 +308,23 @@ std::vector<WindowCase> windowCases()
         "ProcessLink", "process_relations", "source_entity", "Pack", "relnotes", "durationdays", 2.5,
         [] { return view<frmProcessRelShow>("Pack", "Ship"); }, [](frmProcessRelShow *w) { return w->txtNotes; }));
     // The rate boxes show two decimals: 2.555 written back would be changed.
-    cases.push_back({"ProcessDefectMeasures", "process", "process_name", "Pack", "achievedProductionRate", "7",
-                     "productexitrate", 2.555,
-                     shownWith<frmProcessDefectList>([](frmProcessDefectList *w) { w->SetData("Pack"); }),
-                     [](QWidget *w) {
-                         auto *list = static_cast<frmProcessDefectList *>(w);
-                         list->cmdEdit->click();
-                         return list->isEditing();
-                     },
-                     [](QWidget *w) -> QWidget * {
-                         return static_cast<frmProcessDefectList *>(w)->pvnachievedProductionRate->findChild<QLineEdit *>();
-                     },
-                     [](QWidget *w) {
-                         auto *list = static_cast<frmProcessDefectList *>(w);
-                         list->cmdSave->click();
-                         return !list->isEditing();
-                     },
-                     [](QWidget *w) { return static_cast<frmProcessDefectList *>(w)->isEditing(); }});
+    cases.push_back(
+        {"ProcessDefectMeasures", "process", "process_name", "Pack", "achievedProductionRate", "7", "productexitrate",
+         2.555, shownWith<frmProcessDefectList>([](frmProcessDefectList *w) { w->SetData("Pack"); }),
+         [](QWidget *w) {
+             auto *list = static_cast<frmProcessDefectList *>(w);
+             list->cmdEdit->click();
+             return list->isEditing();
+         },
+         [](QWidget *w) -> QWidget * {
+             return static_cast<frmProcessDefectList *>(w)->pvnachievedProductionRate->findChild<QLineEdit *>();
+         },
+         [](QWidget *w) {
+             auto *list = static_cast<frmProcessDefectList *>(w);
+             list->cmdSave->click();
+             return !list->isEditing();
+         },
+         [](QWidget *w) { return static_cast<frmProcessDefectList *>(w)->isEditing(); }});
     cases.back().theirs = 9;
     cases.push_back(recordView<frmResourceShow>(
         "ResourceShow", "resources", "res_desc", "Drill", "res_partno", "res_lotno", " L7 ",
@@ -309,26 +337,26 @@ std::vector<WindowCase> windowCases()
         [] { return view<frmCustDescription>("Greenacre"); }, [](frmCustDescription *w) { return w->txtCustDesc; }));
     cases.push_back(recordView<frmCommitteeShow>(
         "CommitteeShow", "committee", "committee_title", "Board", "committee_remit", "ismainboard", 1,
-        [] { return view<frmCommitteeShow>("Board"); },
-        [](frmCommitteeShow *w) -> QWidget * { return w->textBox(); }));
+        [] { return view<frmCommitteeShow>("Board"); }, [](frmCommitteeShow *w) -> QWidget * { return w->textBox(); }));
     cases.push_back(recordView<frmCommitteeDescShow>(
         "CommitteeDescShow", "committee", "committee_title", "Board", "committee_desc", "forecolour", 255,
         [] { return view<frmCommitteeDescShow>("Board"); },
         [](frmCommitteeDescShow *w) -> QWidget * { return w->textBox(); }));
     // The type chosen in the list of the department's objectives.
-    cases.push_back({"DeptObjectives", "dept_objective", "objective_name", "Grow", "objective_status", "Principal",
-                     "status_order", 3, shownWith<frmDeptObjShow>([](frmDeptObjShow *w) { w->SetData("Sales"); }),
-                     [](QWidget *w) {
-                         static_cast<frmDeptObjShow *>(w)->edit();
-                         return static_cast<frmDeptObjShow *>(w)->state() == frmDeptObjShow::State::Edit;
-                     },
-                     [](QWidget *) -> QWidget * { return nullptr; },
-                     [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->save(); },
-                     [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->state() == frmDeptObjShow::State::Edit; },
-                     [](QWidget *w, const QString &type) {
-                         static_cast<frmDeptObjShow *>(w)->grdDeptObjective->setCell(growRow(w), 2, type);
-                     },
-                     [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->grdDeptObjective->cellText(growRow(w), 2); }});
+    cases.push_back(
+        {"DeptObjectives", "dept_objective", "objective_name", "Grow", "objective_status", "Principal", "status_order",
+         3, shownWith<frmDeptObjShow>([](frmDeptObjShow *w) { w->SetData("Sales"); }),
+         [](QWidget *w) {
+             static_cast<frmDeptObjShow *>(w)->edit();
+             return static_cast<frmDeptObjShow *>(w)->state() == frmDeptObjShow::State::Edit;
+         },
+         [](QWidget *) -> QWidget * { return nullptr; },
+         [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->save(); },
+         [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->state() == frmDeptObjShow::State::Edit; },
+         [](QWidget *w, const QString &type) {
+             static_cast<frmDeptObjShow *>(w)->grdDeptObjective->setCell(growRow(w), 2, type);
+         },
+         [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->grdDeptObjective->cellText(growRow(w), 2); }});
     cases.push_back(recordView<frmDeptProcessDescription>(
         "DeptProcessNotes", "dept_process", "process_name", "Pack", "Notes", "coord_x", 250,
         [] { return view<frmDeptProcessDescription>("Sales", "Pack"); },
@@ -348,13 +376,14 @@ std::vector<WindowCase> windowCases()
         },
         [](frmCustStatus *w) -> QWidget * { return w->txtServiceDelivered; }));
     // The count box shows whole resources: 2.5 written back would be changed.
-    cases.push_back(recordView<frmResourceTask>(
-        "ResourceTask", "process_resource", "process_name", "Pack", "role_detail", "numberthisprocess", 2.5,
-        loadedWithKeys<frmResourceTask>({"Make", "Pack", "Drill"}),
-        [](frmResourceTask *w) -> QWidget * { return w->txtResourceTask; }));
+    cases.push_back(recordView<frmResourceTask>("ResourceTask", "process_resource", "process_name", "Pack",
+                                                "role_detail", "numberthisprocess", 2.5,
+                                                loadedWithKeys<frmResourceTask>({"Make", "Pack", "Drill"}),
+                                                [](frmResourceTask *w) -> QWidget * { return w->txtResourceTask; }));
     cases.push_back(mapLinkView<frmKPILink>(
         "KpiLink", "kpi_link", "parent_kpi", "Margin", "remarks", "datasummary", "  Monthly  ",
-        [](frmKPILink *w) { w->SetData("Margin", "Profit"); }, [](frmKPILink *w) -> QWidget * { return w->txtRemarks; }));
+        [](frmKPILink *w) { w->SetData("Margin", "Profit"); },
+        [](frmKPILink *w) -> QWidget * { return w->txtRemarks; }));
     cases.push_back(mapLinkView<frmProcessKPI>(
         "ProcessKpiLink", "process_kpi", "process_name", "Pack", "remarks", "measurementnotes", "Theirs",
         [](frmProcessKPI *w) { w->SetData("Make", "Pack", "Margin"); },
@@ -369,11 +398,12 @@ std::vector<WindowCase> windowCases()
         "DeptDescription", "departments", "dept_title", "Sales", "dept_desc", "publishwebpages", 5,
         [] { return view<frmDeptShow>("Sales"); }, [](frmDeptShow *w) -> QWidget * { return w->txtDeptDesc; }));
     // Blanks around the other text, which a write-back would trim.
-    cases.push_back(ownSaveView<frmPorcessorShow>(
-        "Decision", "tblprocess_or", "or_name", "OR1", "Description", "influencingfactors", "  Costs rise  ",
-        shownWith<frmPorcessorShow>([](frmPorcessorShow *w) { w->SetData("Make", "OR1"); }),
-        &frmPorcessorShow::editDecision, &frmPorcessorShow::saveDecision,
-        [](frmPorcessorShow *w) -> QWidget * { return w->txtNotes; }));
+    cases.push_back(ownSaveView<frmPorcessorShow>("Decision", "tblprocess_or", "or_name", "OR1", "Description",
+                                                  "influencingfactors", "  Costs rise  ",
+                                                  shownWith<frmPorcessorShow>(
+                                                      [](frmPorcessorShow *w) { w->SetData("Make", "OR1"); }),
+                                                  &frmPorcessorShow::editDecision, &frmPorcessorShow::saveDecision,
+                                                  [](frmPorcessorShow *w) -> QWidget * { return w->txtNotes; }));
     // A line break the text box would store as a bare line feed.
     cases.push_back(recordView<frmResourceSpecialSkills>(
         "SpecialSkills", "process_resource", "dept_title", "Sales", "specialskills", "role_detail", "Runs\r\nit",
@@ -385,11 +415,12 @@ std::vector<WindowCase> windowCases()
         },
         [](frmResourceSpecialSkills *w) -> QWidget * { return w->txtSpecialSkills; }));
     // The other copy writes the pair's key in other letters, which the window looks up regardless.
-    cases.push_back(ownSaveView<frmDeptRelShow>(
-        "DeptLinkNotes", "internalcomms", "dest_entity", "Finance", "Notes", "source_entity", "SALES",
-        shownWith<frmDeptRelShow>([](frmDeptRelShow *w) { w->SetData("Sales", "Finance"); }),
-        &frmDeptRelShow::editNotes, &frmDeptRelShow::saveNotes,
-        [](frmDeptRelShow *w) -> QWidget * { return w->txtNotes; }));
+    cases.push_back(ownSaveView<frmDeptRelShow>("DeptLinkNotes", "internalcomms", "dest_entity", "Finance", "Notes",
+                                                "source_entity", "SALES",
+                                                shownWith<frmDeptRelShow>(
+                                                    [](frmDeptRelShow *w) { w->SetData("Sales", "Finance"); }),
+                                                &frmDeptRelShow::editNotes, &frmDeptRelShow::saveNotes,
+                                                [](frmDeptRelShow *w) -> QWidget * { return w->txtNotes; }));
     // The size boxes show whole numbers: 2.5 written back would be changed.
     cases.push_back(recordView<frmDeptColour>(
         "ChartBoxColours", "departments", "dept_title", "Sales", "intentwide", "intentheight", 2.5,
@@ -403,16 +434,17 @@ std::vector<WindowCase> windowCases()
     };
     cases.back().theirs = 99;
     // The stock grid shows whole quantities: 2.5 written back would be changed.
-    cases.push_back({"StockLines", "tblProcessInventory", "res_desc", "Drill", "goodinventory", "5", "baddinventory", 2.5,
-                     [] { return view<frmProcessDef>("Pack"); },
-                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->editView(); },
-                     [](QWidget *) -> QWidget * { return nullptr; },
-                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->saveView(); },
-                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->isEditing(); },
-                     [](QWidget *w, const QString &typed) {
-                         static_cast<frmProcessDef *>(w)->grdInventory->setCell(0, frmProcessDef::Good, typed);
-                     },
-                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->grdInventory->cellText(0, frmProcessDef::Good); }});
+    cases.push_back(
+        {"StockLines", "tblProcessInventory", "res_desc", "Drill", "goodinventory", "5", "baddinventory", 2.5,
+         [] { return view<frmProcessDef>("Pack"); },
+         [](QWidget *w) { return static_cast<frmProcessDef *>(w)->editView(); },
+         [](QWidget *) -> QWidget * { return nullptr; },
+         [](QWidget *w) { return static_cast<frmProcessDef *>(w)->saveView(); },
+         [](QWidget *w) { return static_cast<frmProcessDef *>(w)->isEditing(); },
+         [](QWidget *w, const QString &typed) {
+             static_cast<frmProcessDef *>(w)->grdInventory->setCell(0, frmProcessDef::Good, typed);
+         },
+         [](QWidget *w) { return static_cast<frmProcessDef *>(w)->grdInventory->cellText(0, frmProcessDef::Good); }});
     cases.back().theirs = 9;
     // The appointment typed in the committee's members grid; the grid shows the date without its time.
     cases.push_back(recordWindow<frmCommittee>("CommitteeMembers", "committeemember", "memberid", "A1", "appointment",
@@ -437,8 +469,8 @@ std::vector<WindowCase> windowCases()
     cases.push_back(recordWindow<frmCommittee>("CommitteeWindow", "committee", "committee_title", "Board",
                                                "committee_remit", "ismainboard", 5,
                                                [](frmCommittee *w) -> QWidget * { return w->txtRemit; }));
-    cases.push_back(recordWindow<frmObjective>("ObjectiveWindow", "objectives", "objective_name", "Grow", "descriptionn",
-                                               "ischarterbased", 5,
+    cases.push_back(recordWindow<frmObjective>("ObjectiveWindow", "objectives", "objective_name", "Grow",
+                                               "descriptionn", "ischarterbased", 5,
                                                [](frmObjective *w) -> QWidget * { return w->txtObjectiveDesc; }));
     cases.push_back(recordWindow<frmInd>("KpiWindow", "kpis", "Name", "Margin", "Formula", "currentstatus", "  Green  ",
                                          [](frmInd *w) -> QWidget * { return w->txtIndFormula; }));
@@ -551,9 +583,7 @@ void PrintTo(const StoreCase &c, std::ostream *os)
 std::vector<StoreCase> storeCases()
 {
     using Run = std::function<void()>;
-    const auto shownOf = [](const QString &table) {
-        return [table](qint64 row) { return rowAsShown(table, row); };
-    };
+    const auto shownOf = [](const QString &table) { return [table](qint64 row) { return rowAsShown(table, row); }; };
     const auto kpiShown = shownOf("kpis");
     const auto processShown = shownOf("process");
     const auto resourceShown = shownOf("resources");
@@ -647,7 +677,8 @@ std::vector<StoreCase> storeCases()
              LinkSave save;
              save.notes = "Mine";
              save.transit.days = 1;
-             save.shown = LinkShown{ProcessLookupStore::readLink("Pack", "Ship"), ProcessLookupStore::transitLines("Pack", "Ship")};
+             save.shown = LinkShown{ProcessLookupStore::readLink("Pack", "Ship"),
+                                    ProcessLookupStore::transitLines("Pack", "Ship")};
              return [=] { ProcessLookupStore::saveLink("Pack", "Ship", save); };
          }},
         {"SupportedObjectives", "process", "process_name", "Pack", "objective_name", "Theirs",
@@ -792,14 +823,17 @@ std::vector<StoreCase> storeCases()
         {"KpiLink", "kpi_link", "parent_kpi", "Margin", "remarks", "Theirs",
          [](qint64) -> Run {
              const auto shown = StrategyMapStore::kpiLinkNotes("Margin", "Profit").row;
-             return [=] { StrategyMapStore::saveKpiLinkNotes("Margin", "Profit", QString("Mine"), std::nullopt, shown); };
+             return
+                 [=] { StrategyMapStore::saveKpiLinkNotes("Margin", "Profit", QString("Mine"), std::nullopt, shown); };
          }},
         {"ProcessKpiLink", "process_kpi", "process_name", "Pack", "remarks", "Theirs",
          [](qint64) -> Run {
              bool found = false;
              RecordValues shown;
              StrategyMapStore::processKpiNotes("Make", "Pack", "Margin", &found, &shown);
-             return [=] { StrategyMapStore::saveProcessKpiNotes("Make", "Pack", "Margin", "Sales", QString("Mine"), shown); };
+             return [=] {
+                 StrategyMapStore::saveProcessKpiNotes("Make", "Pack", "Margin", "Sales", QString("Mine"), shown);
+             };
          }},
         {"SupplierLink", "processsupplier", "supplier", "Acme", "servicedescription", "Theirs",
          [](qint64) -> Run {
@@ -838,7 +872,8 @@ std::vector<StoreCase> storeCases()
          }},
         {"CommitteeMembers", "committeemember", "memberid", "A1", "appointment", "Theirs",
          [](qint64) -> Run {
-             CommitteeMemberEdit edit{"A1", QString("Mine"), std::nullopt, CommitteeStore::members("Board").value(0).row};
+             CommitteeMemberEdit edit{"A1", QString("Mine"), std::nullopt,
+                                      CommitteeStore::members("Board").value(0).row};
              return [=] { CommitteeStore::saveMembers("Board", {edit}, "f"); };
          }},
         {"StockLines", "tblProcessInventory", "res_desc", "Drill", "goodinventory", 9,
@@ -856,8 +891,7 @@ std::vector<StoreCase> storeCases()
 }
 
 struct StoreSaves : DataRulesFixture, ::testing::WithParamInterface<StoreCase>
-{
-};
+{};
 
 TEST_P(StoreSaves, AChangeAnotherCopyCommittedToAFieldTheSaveWritesIsRefused)
 {

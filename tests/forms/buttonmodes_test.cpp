@@ -28,7 +28,7 @@ struct Row
 {
     QStringList names;
     Expect edit;
-    Expect browse1, browse0;     // edit flag 1 / 0
+    Expect browse1, browse0; // edit flag 1 / 0
     Expect lookup1, lookup0;
 };
 
@@ -37,10 +37,14 @@ const QList<Row> kTable = {
     {{"cmdSave", "cmdCancel", "cmdRecalculate"}, On, Off, Off, Off, Off},
     {{"cmdAdd", "cmdEdit", "cmdDelete"}, Off, On, Off, On, Off},
     {{"cmdTop", "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate"}, Off, On, On, On, On},
-    {{"cmdReport", "cmdPrint", "cmdPrint2", "cmdPrintChart", "cmdUtility", "cmdExpand", "cmdDocument",
-      "cmdDocuments", "cmdMap", "cmdGantt", "cmdGannt", "cmdEMail", "cmdModel", "cmdImage", "cmdZerv",
-      "cmdPlanned", "cmdActual", "cmdDashboard"},
-     Off, On, On, On, On},
+    {{"cmdReport", "cmdPrint", "cmdPrint2", "cmdPrintChart", "cmdUtility", "cmdExpand", "cmdDocument", "cmdDocuments",
+      "cmdMap", "cmdGantt", "cmdGannt", "cmdEMail", "cmdModel", "cmdImage", "cmdZerv", "cmdPlanned", "cmdActual",
+      "cmdDashboard"},
+     Off,
+     On,
+     On,
+     On,
+     On},
     {{"cmdURL"}, Off, On, On, ShownAsItWas, ShownAsItWas},
     {{"cmdViewMovie"}, Off, Off, Off, Off, Off},
     {{"cmdEscape"}, Off, EnabledHidden, EnabledHidden, EnabledHidden, EnabledHidden},
@@ -55,8 +59,9 @@ struct ButtonModeTable : ::testing::TestWithParam<Row>
 
 std::string rowName(const ::testing::TestParamInfo<Row> &info)
 {
-    return QString("%1_%2").arg(info.index).arg(info.param.names.first().isEmpty() ? "unnamed"
-                                                                                  : info.param.names.first())
+    return QString("%1_%2")
+        .arg(info.index)
+        .arg(info.param.names.first().isEmpty() ? "unnamed" : info.param.names.first())
         .toStdString();
 }
 
@@ -67,18 +72,19 @@ std::string rowName(const ::testing::TestParamInfo<Row> &info)
 TEST_P(ButtonModeTable, SetsEnabledAndVisibleByName)
 {
     const Row &row = GetParam();
-    const std::pair<ButtonMode, const char *> modes[] = {
-        {ButtonMode::Edit, "edit"}, {ButtonMode::Browse, "browse"}, {ButtonMode::LookupBrowse, "lookup"}};
+    const std::pair<ButtonMode, const char *> modes[] = {{ButtonMode::Edit, "edit"},
+                                                         {ButtonMode::Browse, "browse"},
+                                                         {ButtonMode::LookupBrowse, "lookup"}};
     for (const QString &name : row.names) {
         for (int flag : {0, 1}) {
             session().setEditAllowed(flag);
             for (const auto &[mode, modeName] : modes) {
-                const Expect expect = mode == ButtonMode::Edit ? row.edit
+                const Expect expect = mode == ButtonMode::Edit     ? row.edit
                                       : mode == ButtonMode::Browse ? (flag ? row.browse1 : row.browse0)
                                                                    : (flag ? row.lookup1 : row.lookup0);
                 for (bool startOn : {true, false}) {
-                    SCOPED_TRACE(QString("%1 %2 flag %3 start %4").arg(name, modeName).arg(flag).arg(startOn)
-                                     .toStdString());
+                    SCOPED_TRACE(
+                        QString("%1 %2 flag %3 start %4").arg(name, modeName).arg(flag).arg(startOn).toStdString());
                     QWidget window;
                     auto *tabs = new QTabWidget(&window);
                     auto *page = new QWidget;

@@ -83,7 +83,8 @@ TEST(Controls, AComboBoxOfManyRowsIsAsWideAsItsWidestRowWithoutMeasuringEveryRow
         QString widest; // put among the rows, half way down
         bool sizedFromFew;
     } cases[] = {
-        {"a few rows: Qt measures them", 20, QStringLiteral("Wholesale Mail Order & Despatch, Newcastle-upon-Tyne"), false},
+        {"a few rows: Qt measures them", 20, QStringLiteral("Wholesale Mail Order & Despatch, Newcastle-upon-Tyne"),
+         false},
         {"many rows, one long", 3000, QStringLiteral("Wholesale Mail Order & Despatch, Newcastle-upon-Tyne"), true},
         {"many rows, one of wide letters", 3000, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"), true},
         {"many rows, one of narrow letters longer in characters", 3000,

@@ -26,11 +26,11 @@ struct DesignedPage
             control->setObjectName(name);
             layout->place(control, twips);
         };
-        put(new QLabel("Title"), "caption", {240, 480, 3000, 255});      // 32 px: just under the strip
-        put(new QLineEdit, "title", {240, 720, 3000, 375});              // 48 px: overlaps the caption by design
-        put(new QLabel("Remit"), "below", {240, 1200, 3000, 255});       // 80 px: 7 px under the title
-        put(new QLabel("Far"), "far", {240, 2400, 3000, 255});           // 160 px: well clear
-        put(new QLabel("Beside"), "beside", {3600, 720, 1500, 255});     // 48 px, in a column of its own
+        put(new QLabel("Title"), "caption", {240, 480, 3000, 255});  // 32 px: just under the strip
+        put(new QLineEdit, "title", {240, 720, 3000, 375});          // 48 px: overlaps the caption by design
+        put(new QLabel("Remit"), "below", {240, 1200, 3000, 255});   // 80 px: 7 px under the title
+        put(new QLabel("Far"), "far", {240, 2400, 3000, 255});       // 160 px: well clear
+        put(new QLabel("Beside"), "beside", {3600, 720, 1500, 255}); // 48 px, in a column of its own
         tabs.addTab(page, "Details");
         tabs.resize(twipsToPixels(5400), twipsToPixels(3600));
     }

@@ -25,8 +25,10 @@ namespace {
 std::unique_ptr<QWidget> makeBox(int kind, const QString &text)
 {
     switch (kind) {
-    case 0: return std::make_unique<QLineEdit>(text);
-    case 1: return std::make_unique<QPlainTextEdit>(text);
+    case 0:
+        return std::make_unique<QLineEdit>(text);
+    case 1:
+        return std::make_unique<QPlainTextEdit>(text);
     default: {
         auto box = std::make_unique<QTextEdit>();
         box->setPlainText(text);
@@ -147,7 +149,8 @@ TEST(ExpandText, DoubleClickOnALongTextBoxOpensTheEditorOnIt)
 {
     QPlainTextEdit box("Short");
     bool editing = true;
-    InstallLongTextBox(&box, [&editing] { return editing; }, [] { return QString("Dept Description"); });
+    InstallLongTextBox(
+        &box, [&editing] { return editing; }, [] { return QString("Dept Description"); });
     QString caption;
     QTimer::singleShot(0, [&caption] {
         auto *editor = qobject_cast<frmExpandText *>(QApplication::activeModalWidget());
@@ -167,7 +170,8 @@ TEST(ExpandText, ANonWaitingEditorWritesBackAndClosesWhenTheUserGoesBackToTheWin
     test::TestFolder folder;
     QWidget view;
     auto *box = new QPlainTextEdit("Strengths", &view);
-    InstallLongTextBox(box, [] { return true; }, nullptr, false);
+    InstallLongTextBox(
+        box, [] { return true; }, nullptr, false);
     view.show();
     QTest::mouseDClick(box->viewport(), Qt::LeftButton);
     // The double-click returns at once, the editor open beside the window.

@@ -34,8 +34,15 @@ TEST(FieldBindings, AListShowingItsPlaceholderHandsBackNoChoice)
     ASSERT_EQ(level.currentText(), "Select");
     EXPECT_EQ(handedBack(fields.boxValues(), "processlevel"), "<not handed back>"); // the Null stays
 
-    const struct { const char *shown; QVariant stored; } cases[] = {
-        {"Select", "?"}, {" Select ", "?"}, {"Procedure", "Procedure"}, {"", "?"},
+    const struct
+    {
+        const char *shown;
+        QVariant stored;
+    } cases[] = {
+        {"Select", "?"},
+        {" Select ", "?"},
+        {"Procedure", "Procedure"},
+        {"", "?"},
     };
     for (const auto &c : cases) {
         fields.forgetShown(); // an Add: every box is handed back

@@ -68,7 +68,8 @@ struct LongActionTest : ::testing::Test
     {
         for (int i = 0; i < ms; ++i) {
             ++clockMs;
-            db.scalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT sum(i) FROM n");
+            db.scalar(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT sum(i) FROM n");
         }
     }
     QTemporaryDir dir;

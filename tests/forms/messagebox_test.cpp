@@ -113,10 +113,12 @@ TEST(MessageBoxes, ARightToLeftNameSetIntoAMessageReadsWhole)
     Prompt &before = Prompt::current();
     Prompt::install(&prompt);
     const QString name = QStringLiteral("خفض العيوب إلى أقل من ١٪");
-    const QString question = QStringLiteral("Do you wish to add ") + name + QStringLiteral(" to the process catalogue?");
+    const QString question = QStringLiteral("Do you wish to add ") + name
+                             + QStringLiteral(" to the process catalogue?");
     boxes.answer(AnswerYes);
     EXPECT_TRUE(Prompt::current().ask(QStringLiteral("Travonel"), question));
-    messageBox(QStringLiteral("Travonel"), QStringLiteral("The objective ") + name + QStringLiteral(" (Efficient) was saved."));
+    messageBox(QStringLiteral("Travonel"),
+               QStringLiteral("The objective ") + name + QStringLiteral(" (Efficient) was saved."));
     Prompt::install(&before);
     ASSERT_EQ(boxes.seen().size(), 2);
     for (const test::SeenMessage &seen : boxes.seen()) {

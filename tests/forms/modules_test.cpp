@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace zerv;
 
 namespace {
@@ -36,11 +35,11 @@ TEST_F(ModulesFixture, PresentOnlyWhenTheLibraryLiesInTheProgramFolder)
         if (info.library)
             libraries.append(QString::fromLatin1(info.library));
     }
-    for (const char *file : {"halvernTNFinance.dll", "tnimportdata.dll", "halvernKeyPersonnel.dll",
-                             "halvernSoftMeasures.dll", "halvernTNUserConfig.dll", "TNGroups.dll", "halvernABC.dll",
-                             "halvernTNISIT.dll", "halvernTNStakeholder.dll", "halvernTNStores.dll", "ideasdesk.dll",
-                             "HALVERNPDFReader.dll", "TNCreateModel.dll", "halvernTNProcessAudit.dll",
-                             "halvernTNTime.dll"})
+    for (const char *file :
+         {"halvernTNFinance.dll", "tnimportdata.dll", "halvernKeyPersonnel.dll", "halvernSoftMeasures.dll",
+          "halvernTNUserConfig.dll", "TNGroups.dll", "halvernABC.dll", "halvernTNISIT.dll", "halvernTNStakeholder.dll",
+          "halvernTNStores.dll", "ideasdesk.dll", "HALVERNPDFReader.dll", "TNCreateModel.dll",
+          "halvernTNProcessAudit.dll", "halvernTNTime.dll"})
         EXPECT_TRUE(libraries.contains(file)) << file;
 }
 
@@ -62,7 +61,7 @@ TEST_F(ModulesFixture, RunModuleSetsPropertiesInOrderThenCalls)
     test::RecordingModules modules;
     modules.installed.insert(ModuleId::Finance);
     RunModule(ModuleId::Finance, {{"ModelFolder", "/m"}, {"DataPath", "/m/zerv_A.mdb"}}, "ShowBudgetGroups");
-    EXPECT_EQ(modules.calls, QStringList({"finance.ModelFolder=/m", "finance.DataPath=/m/zerv_A.mdb",
-                                          "finance.ShowBudgetGroups"}));
+    EXPECT_EQ(modules.calls,
+              QStringList({"finance.ModelFolder=/m", "finance.DataPath=/m/zerv_A.mdb", "finance.ShowBudgetGroups"}));
     EXPECT_THROW(RunModule(ModuleId::Stores, {{"DataPath", "x"}}, "ShowStores"), ModuleError);
 }

@@ -63,10 +63,14 @@ struct Step
 bool run(Op op, QWidget *w, RecordHandle &rs)
 {
     switch (op) {
-    case First: return MoveToFirstRecord("ZERV", w, rs);
-    case Last: return MoveToLastRecord("ZERV", w, rs);
-    case Next: return MoveToNextRecord("ZERV", w, rs);
-    case Previous: return MoveToPreviousRecord("ZERV", w, rs);
+    case First:
+        return MoveToFirstRecord("ZERV", w, rs);
+    case Last:
+        return MoveToLastRecord("ZERV", w, rs);
+    case Next:
+        return MoveToNextRecord("ZERV", w, rs);
+    case Previous:
+        return MoveToPreviousRecord("ZERV", w, rs);
     }
     return false;
 }

@@ -1,7 +1,7 @@
+#include "forms/onetextwindow.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/menucommands.h"
-#include "forms/onetextwindow.h"
 #include "platform/dberror.h"
 #include "support/modelfixture.h"
 #include "support/modulesfake.h"
@@ -106,7 +106,12 @@ TEST_F(OneTextWindowTest, TheEditorThatDoesNotWaitPutsTheTextBackWhenItCloses)
 
 TEST_F(OneTextWindowTest, PersonnelRightFromEitherSetting)
 {
-    struct Case { const char *editPlan; const char *seePersonnel; bool allowed; };
+    struct Case
+    {
+        const char *editPlan;
+        const char *seePersonnel;
+        bool allowed;
+    };
     for (const Case c : {Case{"False", "True", true}, Case{" True ", "False", true}, Case{"False", "true", false},
                          Case{"False", "False", false}}) {
         Settings::setValue("Data", "EditPlan", c.editPlan);
@@ -115,7 +120,8 @@ TEST_F(OneTextWindowTest, PersonnelRightFromEitherSetting)
         EXPECT_EQ(personnelRightOrTell(), c.allowed) << c.editPlan << c.seePersonnel;
         EXPECT_EQ(msgs.seen().size(), c.allowed ? 0 : 1);
         if (!c.allowed) {
-            EXPECT_EQ(msgs.titledTexts().value(0), "The Travonel: You do not have permission to view personnel records!");
+            EXPECT_EQ(msgs.titledTexts().value(0),
+                      "The Travonel: You do not have permission to view personnel records!");
             EXPECT_FALSE(personnelRightOrTell(false));
             EXPECT_EQ(msgs.seen().size(), 1);
         }
@@ -137,7 +143,7 @@ TEST_F(OneTextWindowTest, PersonnelRecordOpensTheModuleForTheMember)
     modules.installed.insert(ModuleId::KeyPersonnel);
     EXPECT_FALSE(showPersonnelRecord("M9"));
     EXPECT_TRUE(showPersonnelRecord("M1"));
-    EXPECT_EQ(modules.calls, QStringList({"key personnel.Forename=Ann", "key personnel.Surname=Smith",
-                                          "key personnel.DataPath=/models/zerv_T.mdb",
-                                          "key personnel.ShowPersonnelRecord"}));
+    EXPECT_EQ(modules.calls,
+              QStringList({"key personnel.Forename=Ann", "key personnel.Surname=Smith",
+                           "key personnel.DataPath=/models/zerv_T.mdb", "key personnel.ShowPersonnelRecord"}));
 }

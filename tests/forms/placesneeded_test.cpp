@@ -17,8 +17,8 @@ TEST(PlacesNeeded, SmallFiguresShowTheirSignificantDigits)
         double value;
         const char *text;
     } cases[] = {
-        {0.0027, "0.0027"}, {0.00135, "0.00135"}, {0.03, "0.03"},     {0.01, "0.01"},  {0, "0.00"},
-        {12.3456, "12.35"}, {1.0 / 3, "0.333"},   {0.9999, "1.00"},    {-0.0005, "-0.0005"},
+        {0.0027, "0.0027"}, {0.00135, "0.00135"}, {0.03, "0.03"},   {0.01, "0.01"},       {0, "0.00"},
+        {12.3456, "12.35"}, {1.0 / 3, "0.333"},   {0.9999, "1.00"}, {-0.0005, "-0.0005"},
     };
     for (const auto &c2 : cases)
         EXPECT_EQ(placesNeededText(c2.value, 2, c).toStdString(), c2.text) << c2.value;

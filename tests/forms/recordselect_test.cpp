@@ -33,19 +33,29 @@ protected:
         Database::Transaction transaction(db);
         // A deleted "Sales" comes first: a choice of "Sales" must land on the live one.
         rows("INSERT INTO departments (dept_title, layer_desc, recstate) VALUES (?,?,?)",
-             {{"Sales", "Department", "D"}, {"Sales", "Department", "A"}, {"Buying", "Supplier", "."},
-              {"Acme Supplies", " Supplier ", "E"}, {"Old Dept", "Supplier", "D"}, {".", "Department", "A"},
-              {"No State", "Department", null}, {"Wholesale", "supplier", "A"}});
-        rows("INSERT INTO kpis (Name, quadrant, recstate) VALUES (?,?,?)",
-             {{"Margin", "Economic", "A"}, {"Cycle time", "Efficient", "E"}, {"Waste", " Economic ", "."},
-              {"Dropped", "Economic", "D"}, {".", "Economic", "A"}});
+             {{"Sales", "Department", "D"},
+              {"Sales", "Department", "A"},
+              {"Buying", "Supplier", "."},
+              {"Acme Supplies", " Supplier ", "E"},
+              {"Old Dept", "Supplier", "D"},
+              {".", "Department", "A"},
+              {"No State", "Department", null},
+              {"Wholesale", "supplier", "A"}});
+        rows("INSERT INTO kpis (Name, quadrant, recstate) VALUES (?,?,?)", {{"Margin", "Economic", "A"},
+                                                                            {"Cycle time", "Efficient", "E"},
+                                                                            {"Waste", " Economic ", "."},
+                                                                            {"Dropped", "Economic", "D"},
+                                                                            {".", "Economic", "A"}});
         rows("INSERT INTO tblDocumentList (DocumentName, recstate) VALUES (?,?)", {{"Manual", "A"}, {"Policy", "D"}});
         rows("INSERT INTO tblISIT (Title, recstate) VALUES (?,?)", {{"Ledger", "A"}, {"Payroll", "."}, {".", "A"}});
         rows("INSERT INTO objectivetype (objectivetype) VALUES (?)", {{"Tactical"}, {"Strategic"}, {null}});
         rows("INSERT INTO org_layers (layer_title) VALUES (?)", {{"Supplier"}, {"Department"}});
         rows("INSERT INTO member (memberid, Title, forename, surname, recstate) VALUES (?,?,?,?,?)",
-             {{"M1", "Mr", "John", "Smith", "A"}, {"M2", "Dr", " Ann ", "Van der Berg", "A"},
-              {"M3", null, "No", "Title", "A"}, {"M4", "Ms", "Gone", "Away", "D"}, {"M5", "Prof", "John", "Smith", "E"}});
+             {{"M1", "Mr", "John", "Smith", "A"},
+              {"M2", "Dr", " Ann ", "Van der Berg", "A"},
+              {"M3", null, "No", "Title", "A"},
+              {"M4", "Ms", "Gone", "Away", "D"},
+              {"M5", "Prof", "John", "Smith", "E"}});
         rows("INSERT INTO resources (res_desc, recstate) VALUES (?,?)", {{"Lathe", "A"}, {"Drill", "D"}, {".", "A"}});
         rows("INSERT INTO dept_resource (dept_title, res_desc, recstate) VALUES (?,?,?)",
              {{"Sales", "Phone", "D"}, {"Buying", "Van", "A"}, {"Sales", "Lathe", "A"}});
@@ -54,9 +64,13 @@ protected:
         rows("INSERT INTO series (series_name, recstate) VALUES (?,?)", {{"Weekly", "A"}, {"Monthly", "D"}});
         rows("INSERT INTO tblStore (storetitle, recstate) VALUES (?,?)", {{"Main store", "A"}, {"Old store", "D"}});
         rows("INSERT INTO objectives (objective_name, recstate) VALUES (?,?)", {{"Grow", "A"}, {"Shrink", "D"}});
-        rows("INSERT INTO process (process_name, decomposed, recstate) VALUES (?,?,?)",
-             {{"Pack", -1, "E"}, {"Assemble", -1, "A"}, {"Build", 0, "A"}, {"Check", 0, "A"}, {"Deliver", -1, "D"},
-              {"Test", -1, "."}, {".", -1, "A"}});
+        rows("INSERT INTO process (process_name, decomposed, recstate) VALUES (?,?,?)", {{"Pack", -1, "E"},
+                                                                                         {"Assemble", -1, "A"},
+                                                                                         {"Build", 0, "A"},
+                                                                                         {"Check", 0, "A"},
+                                                                                         {"Deliver", -1, "D"},
+                                                                                         {"Test", -1, "."},
+                                                                                         {".", -1, "A"}});
         rows("INSERT INTO process_type (process_type) VALUES (?)", {{"Support"}, {"Core"}});
         rows("INSERT INTO stakeholder (stakeholder_name, recstate) VALUES (?,?)", {{"Bank", "A"}, {"Council", "D"}});
         rows("INSERT INTO customer (customer, recstate) VALUES (?,?)", {{"Retail", "A"}, {".", "A"}, {"Lost", "D"}});
@@ -79,10 +93,10 @@ struct KindCase
     const char *kind;
     const char *key;
     QStringList listed;
-    int choose;               // entry to choose, -1 for none
-    const char *handleField;  // field of the kind's handle read after the choice
-    const char *handleValue;  // its value on the row the handle stands on
-    const char *handleIndex;  // the index the handle has after the choice
+    int choose;              // entry to choose, -1 for none
+    const char *handleField; // field of the kind's handle read after the choice
+    const char *handleValue; // its value on the row the handle stands on
+    const char *handleIndex; // the index the handle has after the choice
 };
 
 } // namespace
@@ -99,7 +113,13 @@ TEST_F(RecordSelectTest, EveryKindListsItsRowsAndAChoiceLeavesTheHandleOnTheChos
         {"kpis2", "Economic", {"Cycle time", "Margin", "Waste"}, 2, "Name", "Waste", "name"},
         {"objectivetype", "", {"Strategic", "Tactical"}, 1, "objectivetype", "Tactical", "objectivetype"},
         {"org_layer", "", {"Department", "Supplier"}, 0, "layer_title", "Department", "layer_title"},
-        {"Member", "", {"Smith Mr John", "Smith Prof John", "Van der Berg Dr Ann"}, 1, "memberid", "M5", "surname_forename"},
+        {"Member",
+         "",
+         {"Smith Mr John", "Smith Prof John", "Van der Berg Dr Ann"},
+         1,
+         "memberid",
+         "M5",
+         "surname_forename"},
         {"resources", "", {".", "Lathe"}, 1, "res_desc", "Lathe", "description"},
         {"resources2", "Sales", {"Phone", "Lathe"}, 1, "res_desc", "Lathe", "description"},
         {"resources2", "Nowhere", {".", "Lathe"}, 1, "res_desc", "Lathe", "description"},
@@ -279,7 +299,8 @@ TEST_F(RecordSelectTest, SearchScrollsToTheFirstEntryBeginningWithTheText)
 
     Database::Transaction transaction(*session().dbModel);
     for (int i = 0; i < 60; ++i)
-        session().dbModel->exec("INSERT INTO techniques (technique) VALUES (?)", {QString("T%1").arg(i, 2, 10, QChar('0'))});
+        session().dbModel->exec("INSERT INTO techniques (technique) VALUES (?)",
+                                {QString("T%1").arg(i, 2, 10, QChar('0'))});
     transaction.commit();
     frmRecordSelect window;
     window.SetData("technique");
@@ -358,7 +379,10 @@ TEST(RecordSelectSample, EveryKindListsTheSampleModelsRows)
         {"Member", "", "member", nullptr, {}},
         {"resources", "", "resources", "res_desc", {}},
         // Its own resources, then those its model of the Top Process draws (saved by the pad).
-        {"resources2", "Finishing and Assembly", nullptr, "res_desc",
+        {"resources2",
+         "Finishing and Assembly",
+         nullptr,
+         "res_desc",
          {"Finishing Operative", "Spray Finishing Booth", "Stainless Steel Fixings", "Teak Oil Finish", "CNC Router",
           "Delivery Driver", "Delivery Van", "FSC Oak Boards", "Master Joiner", "Sales Adviser"}},
         {"res_type", "", "res_type", "res_type", {}},
@@ -426,7 +450,8 @@ TEST_F(RecordSelectTest, AFailingChoiceIsReportedAndEnterClosesThePicker)
     emit window.listfrmRecordSelect->itemDoubleClicked(item);
     ASSERT_EQ(messages.seen().size(), 1);
     EXPECT_EQ(messages.seen().first().title, "The Travonel");
-    EXPECT_EQ(messages.lastText(), "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
+    EXPECT_EQ(messages.lastText(),
+              "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
     EXPECT_TRUE(window.isVisible()); // after a double-click the user may choose again
     QTest::keyClick(window.listfrmRecordSelect, Qt::Key_Return);
     EXPECT_EQ(messages.seen().size(), 2);
@@ -438,7 +463,8 @@ TEST_F(RecordSelectTest, KpisOfAPerspectiveIncludeThoseHeldUnderItsTitle)
 {
     Database &db = session().database();
     db.exec("INSERT INTO zervquads (tnname, quadrant_name) VALUES ('Evolve', 'Learning')");
-    db.exec("INSERT INTO kpis (Name, quadrant, recstate) VALUES ('Skills', ' Learning', 'A'), ('Growth', 'Evolve', 'A')");
+    db.exec(
+        "INSERT INTO kpis (Name, quadrant, recstate) VALUES ('Skills', ' Learning', 'A'), ('Growth', 'Evolve', 'A')");
     RecordPicker picker;
     picker.SetData("kpis", "Evolve");
     picker.FillRecordList();

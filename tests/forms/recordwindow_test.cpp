@@ -75,12 +75,15 @@ struct WindowFixture : test::OpenModelFixture
     {
         OpenModelFixture::SetUp();
         const QList<QVariantList> rows = {
-            {"Board", "Runs it", -1, "."}, {"Audit", "Checks", 0, "D"}, {"Finance", QVariant(), 0, "E"},
+            {"Board", "Runs it", -1, "."},
+            {"Audit", "Checks", 0, "D"},
+            {"Finance", QVariant(), 0, "E"},
             {"Zoning", "Plans", 0, "D"},
         };
         for (const QVariantList &r : rows)
             db().exec("INSERT INTO committee (committee_title, committee_remit, ismainboard, recstate) "
-                      "VALUES (?, ?, ?, ?)", r);
+                      "VALUES (?, ?, ?, ?)",
+                      r);
     }
 
     std::unique_ptr<frmTestCommittee> open()
@@ -161,7 +164,8 @@ TEST_F(WindowFixture, AddAndSaveANewRecord)
     EXPECT_EQ(field("Risk", "committee_remit"), "No remit held!"); // empty box: its stored placeholder
     EXPECT_EQ(w->txtTitle->text(), "Risk");
     EXPECT_EQ(session().rsCommittee.rowId(), w->shownRowId());
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM tblAuditTrail WHERE recordkey = 'Risk' AND operation = 'Add'").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tblAuditTrail WHERE recordkey = 'Risk' AND operation = 'Add'").toInt(),
+              1);
     EXPECT_TRUE(offered(*w, "cmdEdit"));
 }
 

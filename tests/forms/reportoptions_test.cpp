@@ -1,5 +1,5 @@
-#include "forms/catalogreport.h"
 #include "forms/reportoptions.h"
+#include "forms/catalogreport.h"
 #include "support/modelfixture.h"
 
 #include <QApplication>
@@ -48,7 +48,9 @@ struct ReportOptionsTest : OpenModelFixture
         s.tag = "frmTestPrint";
         s.caption = "Travonel Test Report Utility";
         // Run order differs from the order on the window.
-        s.boxes = {{"chkA", "First", "Test", "One"}, {"chkB", "Second", "Test", "Two"}, {"chkC", "Third", "Test", "Three"}};
+        s.boxes = {{"chkA", "First", "Test", "One"},
+                   {"chkB", "Second", "Test", "Two"},
+                   {"chkC", "Third", "Test", "Three"}};
         s.columns = {{"chkC", "chkA"}, {"chkB"}};
         s.titleLabel = "Title";
         s.titleBox = "txtTitle";

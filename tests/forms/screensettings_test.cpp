@@ -1,5 +1,5 @@
-#include "forms/controls.h"
 #include "forms/screensettings.h"
+#include "forms/controls.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "support/testsupport.h"
@@ -41,17 +41,21 @@ struct MdiPlace
 TEST(WindowPositions, RestoreCases)
 {
     test::TestFolder folder;
-    struct Case { const char *stored; QPoint expected; };
+    struct Case
+    {
+        const char *stored;
+        QPoint expected;
+    };
     // Centred: left ((9000 - 4500) / 2 = 2250 twips = 150 px), top ((6000 - 3000) / 2 = 1500 twips = 100 px).
     const Case cases[] = {
-        {nullptr, QPoint(0, 0)},                    // none stored: 10,10 twips
+        {nullptr, QPoint(0, 0)}, // none stored: 10,10 twips
         {"  ", QPoint(0, 0)},
         {"1200,900,9480,6555", QPoint(80, 60)},
-        {"-300,150,4500,3000", QPoint(-20, 10)},    // partly off screen is accepted
-        {"9000,6000,4500,3000", QPoint(600, 400)},  // exactly at the edge is accepted
-        {"9015,900,4500,3000", QPoint(150, 100)},   // beyond the width: centred
-        {"900,6015,4500,3000", QPoint(150, 100)},   // beyond the height: centred
-        {"100,200", QPoint(150, 100)},              // two numbers: centred
+        {"-300,150,4500,3000", QPoint(-20, 10)},   // partly off screen is accepted
+        {"9000,6000,4500,3000", QPoint(600, 400)}, // exactly at the edge is accepted
+        {"9015,900,4500,3000", QPoint(150, 100)},  // beyond the width: centred
+        {"900,6015,4500,3000", QPoint(150, 100)},  // beyond the height: centred
+        {"100,200", QPoint(150, 100)},             // two numbers: centred
         {"100,200,300", QPoint(150, 100)},
         {"a,200,300,400", QPoint(150, 100)},
     };
@@ -83,9 +87,13 @@ TEST(WindowPositions, WindowsWithOneTagShareTheirPosition)
 
 TEST(ScreenSettings, FontSizeSetting)
 {
-    struct Case { const char *value; int size; };
-    const Case cases[] = {{"11", 11}, {" 16 ", 16}, {"17", 11}, {"40", 11}, {"9.6", 10},
-                          {"0", 0}, {"-3", 0}, {"large", 0}, {"", 0}};
+    struct Case
+    {
+        const char *value;
+        int size;
+    };
+    const Case cases[] = {{"11", 11}, {" 16 ", 16}, {"17", 11},   {"40", 11}, {"9.6", 10},
+                          {"0", 0},   {"-3", 0},    {"large", 0}, {"", 0}};
     for (const Case &c : cases)
         EXPECT_EQ(screenFontSize(c.value), c.size) << c.value;
 }

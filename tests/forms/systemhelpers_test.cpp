@@ -30,18 +30,26 @@ struct HelperFixture : test::OpenModelFixture
 
 TEST_F(HelperFixture, FormatDurationCases)
 {
-    struct Case { QVariant working; QVariant transit; long long seconds; int style; const char *kind; const char *text; };
+    struct Case
+    {
+        QVariant working;
+        QVariant transit;
+        long long seconds;
+        int style;
+        const char *kind;
+        const char *text;
+    };
     const long long d1h3m5s30 = 86400 + 3 * 3600 + 5 * 60 + 30;
     const long long d2h1m1s1 = 2 * 86400 + 3600 + 60 + 1;
     const Case cases[] = {
         {8, {}, 108000, 3, "Standard", "3,6,00,00"},
-        {{}, {}, 108000, 3, "Standard", "1,6,00,00"},     // no working day: 24 hours
-        {0, {}, 108000, 3, "Standard", "1,6,00,00"},      // none above 0: 24 hours
-        {7.6, {}, 108000, 3, "Standard", "3,7,12,00"},    // a day of 7 hours 36 minutes
+        {{}, {}, 108000, 3, "Standard", "1,6,00,00"},  // no working day: 24 hours
+        {0, {}, 108000, 3, "Standard", "1,6,00,00"},   // none above 0: 24 hours
+        {7.6, {}, 108000, 3, "Standard", "3,7,12,00"}, // a day of 7 hours 36 minutes
         {7.5, {}, 1095 * 60, 3, "Standard", "2,3,15,00"},
-        {8, 10, 108000, 3, "Transit", "3,0,00,00"},       // the transit day
-        {{}, 10, 108000, 3, "Transit", "1,6,00,00"},      // no working day: 24 hours whatever the kind
-        {8, {}, 108000, 3, "Transit", "1,6,00,00"},       // no transit day: 24 hours
+        {8, 10, 108000, 3, "Transit", "3,0,00,00"},  // the transit day
+        {{}, 10, 108000, 3, "Transit", "1,6,00,00"}, // no working day: 24 hours whatever the kind
+        {8, {}, 108000, 3, "Transit", "1,6,00,00"},  // no transit day: 24 hours
         {{}, {}, d1h3m5s30, 1, "Standard", "1 day, 3:05:30"},
         {{}, {}, d2h1m1s1, 1, "Standard", "2 days, 1:01:01"},
         {{}, {}, d1h3m5s30, 2, "Standard", "1 day 3hrss,05mins,30secs"},
@@ -64,14 +72,14 @@ TEST_F(HelperFixture, FormatDurationCases)
 TEST_F(HelperFixture, DurationHelperKeepsStoredMinutesWhenNothingChanged)
 {
     setDay(8);
-    struct Case { double minutes; DurationParts parts; };
+    struct Case
+    {
+        double minutes;
+        DurationParts parts;
+    };
     const Case cases[] = {
-        {0, {0, 0, 0, 0}},
-        {59, {0, 0, 59, 0}},
-        {480, {1, 0, 0, 0}},
-        {1800, {3, 6, 0, 0}},
-        {545, {1, 1, 5, 0}},
-        {90.5, {0, 1, 30, 30}},
+        {0, {0, 0, 0, 0}},    {59, {0, 0, 59, 0}}, {480, {1, 0, 0, 0}},
+        {1800, {3, 6, 0, 0}}, {545, {1, 1, 5, 0}}, {90.5, {0, 1, 30, 30}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Duration::fromMinutes(c.minutes), c.parts) << c.minutes;
@@ -101,9 +109,9 @@ TEST_F(HelperFixture, DurationHelperKeepsStoredMinutesWhenNothingChanged)
 TEST_F(HelperFixture, SumChildProcessTimes)
 {
     const QList<QVariantList> rows = {
-        {"Make", "Top", 50, "."},   {"Cut", "Make", 30, "."},  {"Weld", "Make", 12.5, "E"},
-        {"Idle", "Make", 0, "."},   {"Back", "Make", -4, "."}, {"Make", "Make", 99, "."},
-        {"Gone", "Make", 70, "D"},  {"Paint", "make", 5, "."}, {"Pack", "Ship", 8, "."},
+        {"Make", "Top", 50, "."},  {"Cut", "Make", 30, "."},  {"Weld", "Make", 12.5, "E"},
+        {"Idle", "Make", 0, "."},  {"Back", "Make", -4, "."}, {"Make", "Make", 99, "."},
+        {"Gone", "Make", 70, "D"}, {"Paint", "make", 5, "."}, {"Pack", "Ship", 8, "."},
     };
     for (const QVariantList &r : rows)
         db().exec("INSERT INTO process (process_name, parent_process, originaltime, recstate) VALUES (?, ?, ?, ?)", r);
@@ -116,10 +124,18 @@ TEST_F(HelperFixture, SumChildProcessTimes)
 
 TEST(SystemHelpers, FileNamesAndLockFiles)
 {
-    struct Case { const char *path; const char *name; };
+    struct Case
+    {
+        const char *path;
+        const char *name;
+    };
     const Case cases[] = {
-        {"C:\\docs\\plan.doc", "plan.doc"}, {"C:plan.doc", "plan.doc"}, {"plan.doc", "Not Allocated"},
-        {"C:\\docs\\", ""},                  {"", "Not Allocated"},       {" /home/ann/plan.doc ", "plan.doc"},
+        {"C:\\docs\\plan.doc", "plan.doc"},
+        {"C:plan.doc", "plan.doc"},
+        {"plan.doc", "Not Allocated"},
+        {"C:\\docs\\", ""},
+        {"", "Not Allocated"},
+        {" /home/ann/plan.doc ", "plan.doc"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetFileNameFromPath(c.path), c.name) << c.path;
@@ -130,11 +146,15 @@ TEST(SystemHelpers, FileNamesAndLockFiles)
 
 TEST(SystemHelpers, OpenUrlKeepsTheSchemeAndOpensOnlyWebAddresses)
 {
-    struct Case { const char *address; const char *opened; };
+    struct Case
+    {
+        const char *address;
+        const char *opened;
+    };
     const Case cases[] = {
         {"www.example.com", "http://www.example.com"},
         {" http://example.com/a ", "http://example.com/a"},
-        {"https://example.com", "https://example.com"},     // no "http://https://"
+        {"https://example.com", "https://example.com"}, // no "http://https://"
         {"HTTPS://Example.com", "https://example.com"},
         {"example.com:8080/x", "http://example.com:8080/x"},
         {"ftp://example.com", nullptr},

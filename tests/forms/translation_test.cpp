@@ -27,8 +27,7 @@ struct TranslationFixture : test::OpenModelFixture
     // Adds a row; a null QVariant leaves a column null.
     void addRow(const QString &table, const QString &caption, const QVariant &t1 = {}, const QVariant &t2 = {})
     {
-        db().exec("INSERT INTO " + table + " (Caption, translation, translation2) VALUES (?, ?, ?)",
-                  {caption, t1, t2});
+        db().exec("INSERT INTO " + table + " (Caption, translation, translation2) VALUES (?, ?, ?)", {caption, t1, t2});
     }
     int rows(const QString &table) { return db().scalar("SELECT count(*) FROM " + table).toInt(); }
     int rowsWith(const QString &table, const QString &caption)
@@ -41,20 +40,25 @@ struct TranslationFixture : test::OpenModelFixture
 
 TEST(CollectionTest, SecondCharacterDecides)
 {
-    struct Case { const char *text; bool inWindowPass; bool inTranslateCaption; };
+    struct Case
+    {
+        const char *text;
+        bool inWindowPass;
+        bool inTranslateCaption;
+    };
     const Case cases[] = {
-        {"&Tools", true, true},          // 'T' 84
+        {"&Tools", true, true},              // 'T' 84
         {"Language Extensions", true, true}, // 'a' -> 'A' 65
-        {"E&xit", false, false},         // '&' 38
-        {"E Mail", false, false},        // space
-        {"AZ", false, false},            // 'Z' 90
-        {"a*", true, true},              // 42
-        {"a)", false, false},            // 41
-        {"1Y", true, true},              // 89
-        {"  Save  ", true, true},        // trimmed first
-        {"A", true, false},              // no second character
+        {"E&xit", false, false},             // '&' 38
+        {"E Mail", false, false},            // space
+        {"AZ", false, false},                // 'Z' 90
+        {"a*", true, true},                  // 42
+        {"a)", false, false},                // 41
+        {"1Y", true, true},                  // 89
+        {"  Save  ", true, true},            // trimmed first
+        {"A", true, false},                  // no second character
         {"", true, false},
-        {"Aé", false, false},           // above 89
+        {"Aé", false, false}, // above 89
     };
     for (const Case &c : cases) {
         EXPECT_EQ(PassesCollectionTest(c.text, true), c.inWindowPass) << c.text;
@@ -141,7 +145,7 @@ TEST_F(TranslationFixture, CollectFormCaptionsNeverWritesSeparatorsOrDots)
     tools->addAction(".");
     auto *central = new QWidget;
     window.setCentralWidget(central);
-    new QLabel("X", central);   // one character: collected by the window passes
+    new QLabel("X", central); // one character: collected by the window passes
     new QLabel("E Mail", central);
     CollectFormCaptions(&window);
     CollectFormCaptions(&window);
@@ -238,9 +242,9 @@ TEST_F(TranslationFixture, ScreenSettingsTranslateCaptionsTabsAndHeadings)
         new Grid({"Process", "Days"}, {}, &window);
     };
     auto captions = [](QWidget &window) {
-        return QStringList{window.findChild<QPushButton *>("cmdSave")->text(),
-                           window.findChild<QCheckBox *>()->text(), window.findChild<QLabel *>()->text(),
-                           window.findChild<QTabWidget *>()->tabText(0), window.findChild<Grid *>()->heading(1)};
+        return QStringList{window.findChild<QPushButton *>("cmdSave")->text(), window.findChild<QCheckBox *>()->text(),
+                           window.findChild<QLabel *>()->text(), window.findChild<QTabWidget *>()->tabText(0),
+                           window.findChild<Grid *>()->heading(1)};
     };
     setLanguage("2", "False"); // tabs and headings only
     QWidget plain;
@@ -266,6 +270,5 @@ TEST_F(TranslationFixture, ReadOnlyModelCollectsNothing)
     setLanguage("2", "True");
     ShowMessage("ZERV", "The Travonel", "New prompt", 0);
     EXPECT_EQ(TranslateReportText("ZERV", "Comments"), "Comments");
-    EXPECT_EQ(rows("tblLanguageExtension") + rows("tblSystemLanguageExtension")
-                  + rows("tblReportLanguageExtension"), 0);
+    EXPECT_EQ(rows("tblLanguageExtension") + rows("tblSystemLanguageExtension") + rows("tblReportLanguageExtension"), 0);
 }

@@ -1,9 +1,9 @@
 // A number box reads a number as the user typed it, rounded to the places it shows as the digits
 // read, or refuses it with a message at the save; it never takes another number than the one typed.
+#include "forms/typednumber.h"
 #include "forms/controls.h"
 #include "forms/fieldbinding.h"
 #include "forms/numberornone.h"
-#include "forms/typednumber.h"
 #include "platform/dberror.h"
 #include "platform/settings.h"
 #include "support/testsupport.h"
@@ -40,33 +40,64 @@ TEST(TypedNumber, ReadsTheNumberTypedRoundedAsItsDigitsReadOrNone)
         std::optional<double> read;
         const QLocale *locale = &kEnglish;
     } cases[] = {
-        {"1,234.567", 2, 1234.57},   {"1.005", 2, 1.01},        {"-1.005", 2, -1.01},
-        {"0.125", 2, 0.13},          {"9.995", 2, 10.0},        {"1234.5", 2, 1234.5},
-        {"  12 ", 0, 12},            {".5", 2, 0.5},            {"5.", 2, 5},
-        {"+7", 2, 7},                {"-1,000,000", 2, -1e6},   {"-0", 2, 0},
-        {"1.23456789", -1, 1.23456789}, {"2.5", 0, 3},          {"1,234.", 2, 1234},
-        {"1e5", 2, {}},              {"1,2,3", 2, {}},          {"12,34", 2, {}},
-        {"1,234,56", 2, {}},         {",123", 2, {}},           {"1.2.3", 2, {}},
-        {"12-", 2, {}},              {"--1", 2, {}},            {"- 1", 2, {}},
-        {"1 000", 2, {}},            {"0x10", 2, {}},           {"inf", 2, {}},
-        {"nan", 2, {}},              {"abc", 2, {}},            {"", 2, {}},
-        {".", 2, {}},                {"-", 2, {}},
-        {"1.234,5", 2, 1234.5, &german}, {"1,005", 2, 1.01, &german}, {"1.2.3", 2, {}, &german},
-        {"1 234,5", 2, 1234.5, &french}, {"1\u202F234,5", 2, 1234.5, &french},
+        {"1,234.567", 2, 1234.57},
+        {"1.005", 2, 1.01},
+        {"-1.005", 2, -1.01},
+        {"0.125", 2, 0.13},
+        {"9.995", 2, 10.0},
+        {"1234.5", 2, 1234.5},
+        {"  12 ", 0, 12},
+        {".5", 2, 0.5},
+        {"5.", 2, 5},
+        {"+7", 2, 7},
+        {"-1,000,000", 2, -1e6},
+        {"-0", 2, 0},
+        {"1.23456789", -1, 1.23456789},
+        {"2.5", 0, 3},
+        {"1,234.", 2, 1234},
+        {"1e5", 2, {}},
+        {"1,2,3", 2, {}},
+        {"12,34", 2, {}},
+        {"1,234,56", 2, {}},
+        {",123", 2, {}},
+        {"1.2.3", 2, {}},
+        {"12-", 2, {}},
+        {"--1", 2, {}},
+        {"- 1", 2, {}},
+        {"1 000", 2, {}},
+        {"0x10", 2, {}},
+        {"inf", 2, {}},
+        {"nan", 2, {}},
+        {"abc", 2, {}},
+        {"", 2, {}},
+        {".", 2, {}},
+        {"-", 2, {}},
+        {"1.234,5", 2, 1234.5, &german},
+        {"1,005", 2, 1.01, &german},
+        {"1.2.3", 2, {}, &german},
+        {"1 234,5", 2, 1234.5, &french},
+        {"1\u202F234,5", 2, 1234.5, &french},
         {"1\u00A0234,5", 2, 1234.5, &french},
         // Three, then two: only that grouping or none.
-        {"1,50,000.00", 2, 150000, &indian}, {"2,50,000.00", 2, 250000, &indian},
-        {"12,34,56,789", 2, 123456789, &indian}, {"1,234", 2, 1234, &indian},
-        {"12,345", 2, 12345, &indian},   {"250000", 2, 250000, &indian},
+        {"1,50,000.00", 2, 150000, &indian},
+        {"2,50,000.00", 2, 250000, &indian},
+        {"12,34,56,789", 2, 123456789, &indian},
+        {"1,234", 2, 1234, &indian},
+        {"12,345", 2, 12345, &indian},
+        {"250000", 2, 250000, &indian},
         {"-1,00,000.005", 2, -100000.01, &indian},
-        {"2,500,00.00", 2, {}, &indian}, {"250,000.00", 2, {}, &indian},
-        {"1,234,567", 2, {}, &indian},   {"1,2,345", 2, {}, &indian},
-        {"123,45,678", 2, {}, &indian},  {",50,000", 2, {}, &indian},
+        {"2,500,00.00", 2, {}, &indian},
+        {"250,000.00", 2, {}, &indian},
+        {"1,234,567", 2, {}, &indian},
+        {"1,2,345", 2, {}, &indian},
+        {"123,45,678", 2, {}, &indian},
+        {",50,000", 2, {}, &indian},
         {"1,50,00", 2, {}, &indian},
     };
     for (const auto &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
-        EXPECT_EQ(readTypedNumber(typed, *c.locale, c.places), c.read) << c.typed << " in " << c.locale->name().toStdString();
+        EXPECT_EQ(readTypedNumber(typed, *c.locale, c.places), c.read)
+            << c.typed << " in " << c.locale->name().toStdString();
     }
 }
 
@@ -157,8 +188,10 @@ TEST_F(TypedBoxes, ATypedFigureIsTakenRoundedOrKeptAsTypedAndRefusedAtTheSave)
         {"1,234.567", 1234.57},
         {"1.005", 1.01},
         {"", 0},
-        {"1e5", {}, "\"1e5\" is not an amount \"Yearly Maint Cost\" takes: type digits, after \"£\" or without it, "
-                    "with at most one \".\" and \",\" only as this locale groups digits, as in 1,234,567, or none at all."},
+        {"1e5",
+         {},
+         "\"1e5\" is not an amount \"Yearly Maint Cost\" takes: type digits, after \"£\" or without it, "
+         "with at most one \".\" and \",\" only as this locale groups digits, as in 1,234,567, or none at all."},
         {"1,2,3", {}, "\"1,2,3\" is not an amount"},
         {"-100", {}, "\"-100\" is not taken: \"Yearly Maint Cost\" cannot be negative."},
     };
@@ -231,10 +264,9 @@ TEST_F(TypedBoxes, InIndiaAFigureIsTypedInThatGroupingOrNone)
         EXPECT_EQ(c.box->text(), prefix + QString::fromUtf8(c.typed));
         EXPECT_FALSE(checkTypedNumbers(&window));
         ASSERT_EQ(msgs.seen().size(), 1);
-        const QString expected = c.box == money
-                                     ? QString::fromUtf8(refused).arg("an amount", "Yearly Maint Cost",
-                                                                      ", after \"£\" or without it")
-                                     : QString::fromUtf8(refused).arg("a number", "Number Of Resources", "");
+        const QString expected = c.box == money ? QString::fromUtf8(refused).arg("an amount", "Yearly Maint Cost",
+                                                                                 ", after \"£\" or without it")
+                                                : QString::fromUtf8(refused).arg("a number", "Number Of Resources", "");
         EXPECT_EQ(msgs.lastText(), QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(c.typed), expected));
         EXPECT_TRUE(c.box->hasFocus());
     }
@@ -265,7 +297,11 @@ TEST_F(TypedBoxes, EachLocaleTakesMoneyAsItsUsersTypeIt)
         {&japanese, "£", true, "£１２，５００，０００.５", 12500000.5},
         {&japanese, "£", false, "１２.５", 13},
         {&japanese, "£", false, "７００", 700},
-        {&japanese, "£", true, "¥12,500,000", {},
+        {&japanese,
+         "£",
+         true,
+         "¥12,500,000",
+         {},
          "\"¥12,500,000\" is not an amount \"Yearly Maint Cost\" takes: its amounts are in £ (the \"CurrencySymbol\" "
          "setting), not ¥; type digits, after \"£\" or without it, with at most one \".\" and \",\" only as this "
          "locale groups digits, as in 1,234,567, or none at all."},
@@ -281,7 +317,11 @@ TEST_F(TypedBoxes, EachLocaleTakesMoneyAsItsUsersTypeIt)
         {&arabic, "£", true, "١٢٥٠٠٫٥", 12500.5},
         {&arabic, "£", true, "£125,000.75", 125000.75},
         {&arabic, "£", false, "1,000", 1000},
-        {&arabic, "£", true, "12.500,5", {},
+        {&arabic,
+         "£",
+         true,
+         "12.500,5",
+         {},
          "\"12.500,5\" is not an amount \"Yearly Maint Cost\" takes: type digits, after \"£\" or without it, with "
          "at most one \"٫\" (or \".\") and \"٬\" (or \",\") only as this locale groups digits, as in ١٬٢٣٤٬٥٦٧, "
          "or none at all."},

@@ -125,9 +125,9 @@ TEST_F(WholeCharacters, EveryCutKeepsWholeCharacters)
             QString text;
             QString kept;
         } cases[] = {
-            {full + kEmoji, full + kEmoji},               // the last character fits whole
-            {full + kEmoji + "b", full + kEmoji},         // and nothing after it
-            {full + "b" + kEmoji, full + "b"},            // no half of one at the end
+            {full + kEmoji, full + kEmoji},                 // the last character fits whole
+            {full + kEmoji + "b", full + kEmoji},           // and nothing after it
+            {full + "b" + kEmoji, full + "b"},              // no half of one at the end
             {kEmoji + kEmoji + "c", kEmoji + kEmoji + "c"}, // an emoji counts once
         };
         for (const auto &k : cases) {

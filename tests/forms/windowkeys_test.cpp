@@ -183,8 +183,8 @@ TEST_F(WindowKeysTest, TabReadsTheWindowFromItsFirstBox)
     box(window, "txtTitle", {10, 10, 300, 24});
     open(window);
 
-    const QStringList order = {"txtTitle", "txtMail", "txtPhone", "txtAddress", "qt_tabwidget_tabbar",
-                               "txtFirstPageLeft", "txtFirstPageRight", "cmdAdd", "cmdQuit"};
+    const QStringList order = {"txtTitle",         "txtMail",           "txtPhone", "txtAddress", "qt_tabwidget_tabbar",
+                               "txtFirstPageLeft", "txtFirstPageRight", "cmdAdd",   "cmdQuit"};
     QStringList walked{nameOf(QApplication::focusWidget())};
     for (qsizetype i = 1; i <= order.size(); ++i) {
         press(Qt::Key_Tab, Qt::NoModifier);
@@ -213,8 +213,8 @@ TEST_F(WindowKeysTest, TheLoadsFocusWinsOverTheFirstBox)
         const char *focus;
     };
     const Case cases[] = {
-        {"puts the focus in the second box",
-         [](QWidget *w) { w->findChild<QWidget *>("txtSecond")->setFocus(); }, "txtSecond"},
+        {"puts the focus in the second box", [](QWidget *w) { w->findChild<QWidget *>("txtSecond")->setFocus(); },
+         "txtSecond"},
         {"disables the first box while it fills it",
          [](QWidget *w) {
              QWidget *first = w->findChild<QWidget *>("txtFirst");
@@ -222,8 +222,8 @@ TEST_F(WindowKeysTest, TheLoadsFocusWinsOverTheFirstBox)
              first->setEnabled(true);
          },
          "txtFirst"},
-        {"makes the first box read-only", [](QWidget *w) { w->findChild<QWidget *>("txtFirst")->setFocusPolicy(Qt::NoFocus); },
-         "txtSecond"},
+        {"makes the first box read-only",
+         [](QWidget *w) { w->findChild<QWidget *>("txtFirst")->setFocusPolicy(Qt::NoFocus); }, "txtSecond"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.load);
@@ -251,8 +251,7 @@ TEST_F(WindowKeysTest, LeavingAMenuGivesTheKeyboardBack)
         {"Escape", [](QWidget *) { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); }},
         {"a click on the window's background",
          [this](QWidget *window) {
-             QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
-                               window->mapTo(&main, QPoint(500, 300)));
+             QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, window->mapTo(&main, QPoint(500, 300)));
          }},
     };
     for (const Case &c : cases) {

@@ -1,3 +1,4 @@
+#include "kpi/frmind.h"
 #include "forms/analogmeter.h"
 #include "forms/colourchooser.h"
 #include "forms/controls.h"
@@ -5,15 +6,13 @@
 #include "forms/recordselect.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpiregistration.h"
-#include "model/selection.h"
-#include "kpi/frmind.h"
 #include "model/modelsession.h"
+#include "model/selection.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "support/modelfixture.h"
 
-#include <QMdiArea>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -107,7 +107,8 @@ TEST_F(FrmIndTest, BrowsesTheSampleKpisWithColoursMetersAndLinks)
     EXPECT_EQ(column(w->grdChildKPI), QStringList());
     EXPECT_EQ(column(w->grdKPIParent), (QStringList{"Orders Despatched on Time", "Warranty Returns Rate"}));
     EXPECT_EQ(column(w->grdKPIParent, 1), (QStringList{"Efficient", "Effective"}));
-    EXPECT_EQ(column(w->grdInformationDelivery), (QStringList{"Sample and Sons", "Sales and Marketing", "Customer Service"}));
+    EXPECT_EQ(column(w->grdInformationDelivery),
+              (QStringList{"Sample and Sons", "Sales and Marketing", "Customer Service"}));
     EXPECT_EQ(column(w->grdInformationCollection), QStringList{"Take Customer Order"});
     EXPECT_EQ(column(w->grdObjective), QStringList{"Delight Every Customer"});
 

@@ -23,11 +23,19 @@ struct KpiFixture : OpenModelFixture
                                   {"Evolve", "Evolve"},      {"Spare 1", "Spare 1"},     {"Blue Sky", "Spare 2"}};
         for (const auto &q : quads)
             add("zervquads", {{"quadrant_name", q[0]}, {"tnname", q[1]}, {"bitmappath", "."}});
-        margin = add("kpis", {{"Name", "Margin"}, {"quadrant", "Financial"}, {"dept_title", "Sales"}, {"aim", "Earn"},
-                              {"series", "Monthly"}, {"currentstatus", "Mean"}, {"recstate", "."}});
+        margin = add("kpis", {{"Name", "Margin"},
+                              {"quadrant", "Financial"},
+                              {"dept_title", "Sales"},
+                              {"aim", "Earn"},
+                              {"series", "Monthly"},
+                              {"currentstatus", "Mean"},
+                              {"recstate", "."}});
         yield = add("kpis", {{"Name", "Yield"}, {"quadrant", "Efficient"}, {"recstate", "A"}});
         returns = add("kpis", {{"Name", "Returns"}, {"recstate", "E"}});
-        pad = add("kpis", {{"Name", "Pad KPI"}, {"dept_title", "Sales"}, {"quadrant", "Evolve"}, {"kpi_parent", "?"},
+        pad = add("kpis", {{"Name", "Pad KPI"},
+                           {"dept_title", "Sales"},
+                           {"quadrant", "Evolve"},
+                           {"kpi_parent", "?"},
                            {"recstate", "A"}});
         old = add("kpis", {{"Name", "Old Measure"}, {"quadrant", "Evolve"}, {"recstate", "D"}});
         add("kpis", {{"Name", "Drift"}, {"quadrant", "Evolve"}});
@@ -40,9 +48,10 @@ struct KpiFixture : OpenModelFixture
         link("Yield", "Returns");
         link("Yield", "Old Measure");
         link("Yield", "Drift");
-        for (const char *dest : std::initializer_list<const char *>{"Quote", "Ship", "Invoice", nullptr, "Greenacre", "Pack"})
-            add("process_relations", {{"source_entity", "Margin"}, {"dest_entity", dest ? QVariant(dest) : QVariant()},
-                                      {"recstate", "."}});
+        for (const char *dest :
+             std::initializer_list<const char *>{"Quote", "Ship", "Invoice", nullptr, "Greenacre", "Pack"})
+            add("process_relations",
+                {{"source_entity", "Margin"}, {"dest_entity", dest ? QVariant(dest) : QVariant()}, {"recstate", "."}});
         add("process_relations", {{"source_entity", "Yield"}, {"dest_entity", "Plan"}, {"recstate", "."}});
         add("process_relations", {{"source_entity", "Quote"}, {"dest_entity", "Margin"}, {"recstate", "."}});
         add("process", {{"process_name", "Quote"}, {"objective_name", "Grow"}, {"recstate", "A"}});
@@ -50,7 +59,8 @@ struct KpiFixture : OpenModelFixture
         add("process", {{"process_name", "Invoice"}, {"objective_name", "Grow"}, {"recstate", "."}});
         add("process", {{"process_name", "Pack"}, {"objective_name", "Tidy"}});
         add("process", {{"process_name", "Plan"}, {"objective_name", "?"}, {"recstate", "."}});
-        for (const char *dept : std::initializer_list<const char *>{"Sales", "Finance", "Old Stores", nullptr, "Nowhere"})
+        for (const char *dept :
+             std::initializer_list<const char *>{"Sales", "Finance", "Old Stores", nullptr, "Nowhere"})
             add("zerv", {{"Name", "Margin"}, {"dept_title", dept ? QVariant(dept) : QVariant()}, {"recstate", "."}});
         add("zerv", {{"Name", "Pad KPI"}, {"dept_title", "Sales"}, {"recstate", "D"}});
         add("departments", {{"dept_title", "Sales"}, {"recstate", "."}});

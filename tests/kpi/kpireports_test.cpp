@@ -178,7 +178,8 @@ TEST_F(KpiReportTest, TheSectionsOfOnePrintPrintWhatEachPrintsAloneAndTheNextPri
 // first time.
 TEST_F(KpiReportTest, ASectionMadeTwiceInOnePrintPrintsTheSameTwice)
 {
-    const QStringList made = catalogueTexts({"KPI Description", "KPI Data Delivery", "KPI Description", "KPI Data Delivery"});
+    const QStringList made = catalogueTexts(
+        {"KPI Description", "KPI Data Delivery", "KPI Description", "KPI Data Delivery"});
     ASSERT_EQ(made.size(), 4);
     EXPECT_TRUE(made.at(0).contains("Margin"));
     EXPECT_EQ(made.at(2), made.at(0));
@@ -198,7 +199,8 @@ TEST_F(KpiReportTest, OrphanWindowListsItsFourTabs)
     EXPECT_EQ(w.grdNoKPILinks->cellText(0, 1), " ");
     // A row that names no KPI says so.
     emit w.grdNoResourceScorecard->gridDoubleClick(0, 0);
-    EXPECT_EQ(msgs.lastText(), "No Resource Scorecard entries at all is not in the database, please save this scorecard!");
+    EXPECT_EQ(msgs.lastText(),
+              "No Resource Scorecard entries at all is not in the database, please save this scorecard!");
 }
 
 } // namespace

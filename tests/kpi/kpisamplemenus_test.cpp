@@ -92,7 +92,8 @@ TEST_F(KpiSampleMenuTest, TheKpiPopupOpensTheFiveDetailWindows)
             EXPECT_EQ(d->txtKPITitle->text(), kpi) << d->objectName().toStdString();
         }
     }
-    EXPECT_EQ(forms, QStringList({"frmKPITitleShow", "frmKPIMethod", "frmKPIValidation", "frmKPIObj", "frmKPIScoreGuide"}));
+    EXPECT_EQ(forms,
+              QStringList({"frmKPITitleShow", "frmKPIMethod", "frmKPIValidation", "frmKPIObj", "frmKPIScoreGuide"}));
 
     auto *method = child<frmKPIMethod>();
     ASSERT_TRUE(method->editView());
@@ -113,7 +114,8 @@ TEST_F(KpiSampleMenuTest, TheKpiPopupOpensTheFiveDetailWindows)
     ASSERT_TRUE(guide->editView());
     guide->txtKPITarget->setText("85");
     ASSERT_TRUE(guide->saveView());
-    EXPECT_EQ(value("SELECT Formula FROM kpis WHERE Name = ?", {kpi}).toString(), "Average of the returned survey scores");
+    EXPECT_EQ(value("SELECT Formula FROM kpis WHERE Name = ?", {kpi}).toString(),
+              "Average of the returned survey scores");
     EXPECT_EQ(value("SELECT badness_check FROM kpis WHERE Name = ?", {kpi}).toString(), "Few surveys come back");
     EXPECT_EQ(value("SELECT Average FROM kpis WHERE Name = ?", {kpi}).toString(), "85");
     EXPECT_EQ(audited("Edit", kpi), 3);

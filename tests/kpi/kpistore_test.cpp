@@ -59,8 +59,10 @@ TEST_F(KpiStoreTest, FieldRulesForAddAndEdit)
         {"nextreportdate", QDate(), QVariant(), QVariant()},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(KpiStore::storedValue(c.column, c.box, true), c.added) << c.column << " " << c.box.toString().toStdString();
-        EXPECT_EQ(KpiStore::storedValue(c.column, c.box, false), c.edited) << c.column << " " << c.box.toString().toStdString();
+        EXPECT_EQ(KpiStore::storedValue(c.column, c.box, true), c.added)
+            << c.column << " " << c.box.toString().toStdString();
+        EXPECT_EQ(KpiStore::storedValue(c.column, c.box, false), c.edited)
+            << c.column << " " << c.box.toString().toStdString();
     }
     EXPECT_THROW(KpiStore::storedValue("xlinkfinance", "?", true), DbError);
 
@@ -78,8 +80,12 @@ TEST_F(KpiStoreTest, FieldRulesForAddAndEdit)
 
 TEST_F(KpiStoreTest, AddWritesEveryFieldWithFalseFlagsAndItsAuditRow)
 {
-    const qint64 row = KpiStore::addKpi(" Stock Turns ", {{"aim", "Turn stock"}, {"badness_check", "Counted twice"},
-                                                          {"Formula", ""}, {"efqm", true}, {"quadrant", "evolve"}},
+    const qint64 row = KpiStore::addKpi(" Stock Turns ",
+                                        {{"aim", "Turn stock"},
+                                         {"badness_check", "Counted twice"},
+                                         {"Formula", ""},
+                                         {"efqm", true},
+                                         {"quadrant", "evolve"}},
                                         "Travonel, Indicators");
     ASSERT_GT(row, 0);
     EXPECT_EQ(kpiValue(row, "Name").toString(), "Stock Turns");
@@ -104,10 +110,17 @@ TEST_F(KpiStoreTest, AddWritesEveryFieldWithFalseFlagsAndItsAuditRow)
 
 TEST_F(KpiStoreTest, AnEditStoresEveryValueHandedOverAndRenamesTheLinks)
 {
-    const KpiValues values = {{"aim", "Earn more"},     {"Formula", "Sales less costs"}, {"Average", " 40 "},
-                              {"badness_check", ""},    {"scoreinstructions", "Score it"}, {"series", "Weekly"},
-                              {"quadrant", "Efficient"}, {"publicscore", false},         {"recordasscore", true},
-                              {"meanstart", 25.0},       {"averagecolour", qint32(0x00FFFF)}};
+    const KpiValues values = {{"aim", "Earn more"},
+                              {"Formula", "Sales less costs"},
+                              {"Average", " 40 "},
+                              {"badness_check", ""},
+                              {"scoreinstructions", "Score it"},
+                              {"series", "Weekly"},
+                              {"quadrant", "Efficient"},
+                              {"publicscore", false},
+                              {"recordasscore", true},
+                              {"meanstart", 25.0},
+                              {"averagecolour", qint32(0x00FFFF)}};
     KpiStore::saveKpi(margin, "Gross Margin", values, "Indicator Description Margin");
     EXPECT_EQ(kpiValue(margin, "Name").toString(), "Gross Margin");
     EXPECT_EQ(kpiValue(margin, "aim").toString(), "Earn more");
@@ -191,8 +204,8 @@ TEST_F(KpiStoreTest, DeleteFlagsTheKpiOfTheRowWithItsLinks)
 TEST_F(KpiStoreTest, NextReportingDateMovesOnByTheSeriesPeriodUntilAfterToday)
 {
     const std::pair<const char *, const char *> series[] = {
-        {"Weekly", "Week"},       {"Monthly", "Month"}, {"Quarterly", "Quarter"}, {"Annually", "Year"},
-        {"Daily", "Day"},         {"Hourly", "Hour"},   {"Odd", "Fortnight"},
+        {"Weekly", "Week"}, {"Monthly", "Month"}, {"Quarterly", "Quarter"}, {"Annually", "Year"},
+        {"Daily", "Day"},   {"Hourly", "Hour"},   {"Odd", "Fortnight"},
     };
     for (const auto &[name, period] : series)
         add("series", {{"series_name", name}, {"repeatrate", 1}, {"repeatperiod", period}});
@@ -204,17 +217,17 @@ TEST_F(KpiStoreTest, NextReportingDateMovesOnByTheSeriesPeriodUntilAfterToday)
         QDate shown;
     } cases[] = {
         {QVariant(), "Monthly", QDate(2026, 6, 15)},
-        {QDate(2025, 7, 1), "Quarterly", QDate(2026, 7, 1)},   // the next quarter date after today
-        {QDate(2026, 6, 15), "Monthly", QDate(2026, 7, 15)},   // earlier today counts as passed
-        {QDate(2026, 3, 1), "monthly", QDate(2026, 7, 1)},     // as many periods as it takes
-        {QDate(2026, 1, 31), "Monthly", QDate(2026, 6, 30)},   // months counted from the stored day
+        {QDate(2025, 7, 1), "Quarterly", QDate(2026, 7, 1)}, // the next quarter date after today
+        {QDate(2026, 6, 15), "Monthly", QDate(2026, 7, 15)}, // earlier today counts as passed
+        {QDate(2026, 3, 1), "monthly", QDate(2026, 7, 1)},   // as many periods as it takes
+        {QDate(2026, 1, 31), "Monthly", QDate(2026, 6, 30)}, // months counted from the stored day
         {QDate(2026, 3, 1), "Annually", QDate(2027, 3, 1)},
-        {QDate(2026, 3, 1), "ANNUAL", QDate(2027, 3, 1)},      // no such series: its name says a year
+        {QDate(2026, 3, 1), "ANNUAL", QDate(2027, 3, 1)}, // no such series: its name says a year
         {QDate(2026, 3, 1), "Daily", QDate(2026, 6, 16)},
         {QDate(2016, 3, 1), "Hourly", QDate(2026, 6, 16)},
         {QDate(2026, 3, 1), "Weekly", QDate(2026, 6, 21)},
         {QDate(2026, 3, 1), " Weekly ", QDate(2026, 6, 21)},
-        {QDate(2026, 3, 1), "Odd", QDate(2026, 6, 21)},        // a period of its own making: a week
+        {QDate(2026, 3, 1), "Odd", QDate(2026, 6, 21)}, // a period of its own making: a week
         {QDate(2026, 3, 1), QVariant(), QDate(2026, 3, 1)},
         {QDate(2026, 3, 1), "", QDate(2026, 3, 1)},
         {QDate(2026, 6, 16), "Monthly", QDate(2026, 6, 16)},
@@ -245,9 +258,9 @@ TEST_F(KpiStoreTest, PerspectiveLookupsAndColours)
         QString keyWord;
         QString resolved;
     } lookups[] = {
-        {"Financial", "Economic", "Financial"},  {" financial ", "Economic", "Financial"},
-        {"Economic", "Economic", "Financial"},   {"Blue Sky", "Spare 2", "Blue Sky"},
-        {"Nowhere", "None", "Nowhere"},          {" Nowhere ", "None", " Nowhere "},
+        {"Financial", "Economic", "Financial"}, {" financial ", "Economic", "Financial"},
+        {"Economic", "Economic", "Financial"},  {"Blue Sky", "Spare 2", "Blue Sky"},
+        {"Nowhere", "None", "Nowhere"},         {" Nowhere ", "None", " Nowhere "},
     };
     for (const auto &c : lookups) {
         EXPECT_EQ(KpiStore::perspectiveKeyWord(c.title), c.keyWord) << c.title.toStdString();
@@ -357,7 +370,8 @@ TEST_F(KpiStoreTest, ListsOfTheWindow)
     EXPECT_EQ(KpiStore::seriesList(), (QStringList{"Annual", "Weekly"}));
     db().exec("UPDATE zervquads SET quadrant_name = ' Spare 1' WHERE tnname = 'Spare 1'");
     db().exec("UPDATE zervquads SET quadrant_name = 'spare parts' WHERE tnname = 'Spare 2'");
-    EXPECT_EQ(KpiStore::perspectiveList(), (QStringList{"Financial", "Efficient", "Effective", "Evolve", "spare parts"}));
+    EXPECT_EQ(KpiStore::perspectiveList(),
+              (QStringList{"Financial", "Efficient", "Effective", "Evolve", "spare parts"}));
     db().exec("DELETE FROM zervquads");
     EXPECT_EQ(KpiStore::perspectiveList(), QStringList{"No Quads On Record"});
 }

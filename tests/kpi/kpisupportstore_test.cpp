@@ -1,10 +1,10 @@
+#include "kpi/kpisupportstore.h"
 #include "kpi/kpidetailstore.h"
 #include "kpi/kpistore.h"
-#include "kpi/kpisupportstore.h"
+#include "kpifixture.h"
 #include "model/modelsession.h"
 #include "model/seeding.h"
 #include "platform/database.h"
-#include "kpifixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ TEST_F(SupportStoreTest, RetitleCarriesTheStoredTitleIntoKpisAndObjectives)
               QStringList({"Growth", "Growth", "Spare 10", "Growth", "Growth", "<null>"}));
     EXPECT_EQ(column("SELECT quadrant FROM kpis WHERE Name LIKE 'Spare _' ORDER BY _rowid_"),
               QStringList({"Growth", "Growth", "Spare 12"}));
-    EXPECT_EQ(column("SELECT quadrant_name || '|' || quadrant_desc || '|' || bitmappath FROM zervquads WHERE tnname = 'Spare 1'"),
+    EXPECT_EQ(column("SELECT quadrant_name || '|' || quadrant_desc || '|' || bitmappath FROM zervquads WHERE tnname = "
+                     "'Spare 1'"),
               QStringList({"Growth|No Description!|/pics/g.bmp"}));
     // A spare given a title comes into use in the KPI window's list.
     EXPECT_TRUE(KpiStore::perspectiveList().contains("Growth"));
@@ -93,7 +94,8 @@ TEST_F(SupportStoreTest, PerspectiveListsSkipDeletedStatelessAndUnnamedRows)
     add("kpis", {{"Name", "Stateless"}, {"quadrant", "Financial"}});
     add("kpis", {{"Name", " Cost "}, {"quadrant", "Financial"}, {"recstate", "E"}});
     add("kpis", {{"Name", "Lower"}, {"quadrant", "financial"}, {"recstate", "E"}});
-    EXPECT_EQ(names(KpiSupportStore::perspectiveKpis(" Financial ")), QStringList({"Margin|Financial", "Cost|Financial"}));
+    EXPECT_EQ(names(KpiSupportStore::perspectiveKpis(" Financial ")),
+              QStringList({"Margin|Financial", "Cost|Financial"}));
     add("objectives", {{"objective_name", "Grow"}, {"quadrant", "Evolve"}, {"recstate", "A"}});
     add("objectives", {{"objective_name", "Cut"}, {"quadrant", "Evolve"}, {"recstate", "D"}});
     EXPECT_EQ(names(KpiSupportStore::perspectiveObjectives("Evolve")), QStringList({"Grow|Evolve"}));
@@ -124,7 +126,8 @@ TEST_F(SupportStoreTest, TechniquesAndPeriodsAddEditRefuseDuplicatesAndDelete)
         const bool periods = c.table == SupportTable::Periods;
         const qint64 survey = KpiSupportStore::saveEntry(c.table, 0, "  Survey ", "  Asked ");
         const qint64 other = KpiSupportStore::saveEntry(c.table, 0, "", "");
-        EXPECT_EQ(column("SELECT " + title + " FROM " + table + " ORDER BY _rowid_"), QStringList({"Survey", "No Title!"}));
+        EXPECT_EQ(column("SELECT " + title + " FROM " + table + " ORDER BY _rowid_"),
+                  QStringList({"Survey", "No Title!"}));
         if (periods) {
             EXPECT_EQ(column("SELECT recstate FROM series ORDER BY _rowid_"), QStringList({"A", "A"}));
         }
@@ -146,7 +149,8 @@ TEST_F(SupportStoreTest, TechniquesAndPeriodsAddEditRefuseDuplicatesAndDelete)
         const QList<QVariant> held = {"Survey", " Survey ", "Surveys", QVariant(), "survey", "Count"};
         QList<qint64> rows;
         for (int i = 0; i < held.size(); ++i)
-            rows << add("kpis", {{"Name", QString("K%1 %2").arg(i).arg(c.name)}, {col, held.at(i)},
+            rows << add("kpis", {{"Name", QString("K%1 %2").arg(i).arg(c.name)},
+                                 {col, held.at(i)},
                                  {"recstate", i == 1 ? "D" : "."}});
         // Titles match as their index compares them: letter case ignored, blanks counting.
         EXPECT_EQ(names(KpiSupportStore::entryKpis(c.table, "Survey")),
@@ -172,7 +176,8 @@ TEST_F(SupportStoreTest, RetitlesAndDeletesReachTheKpisInAnyLetterCase)
         QList<qint64> rows;
         const QList<QVariant> held = {"Survey", "survey", " SURVEY ", "Surveys", QVariant()};
         for (int i = 0; i < held.size(); ++i)
-            rows << add("kpis", {{"Name", QString("R%1 %2").arg(i).arg(c.name)}, {col, held.at(i)},
+            rows << add("kpis", {{"Name", QString("R%1 %2").arg(i).arg(c.name)},
+                                 {col, held.at(i)},
                                  {"recstate", i == 2 ? "D" : "E"}});
         const auto values = [&] {
             QStringList out;
@@ -249,7 +254,8 @@ TEST_F(DetailStoreTest, FieldsGoToTheNamedKpiAddingOnlyAMissingOne)
     EXPECT_EQ(kpiValue(margin, "Formula").toString(), "a/b");
     EXPECT_EQ(kpiValue(margin, "series").toString(), "Monthly"); // invalid: left as stored
     EXPECT_EQ(kpiValue(margin, "recstate").toString(), "E");
-    EXPECT_EQ(KpiDetailStore::saveKpiFields(" Fresh ", {{"badness_check", "Risky"}}, "frmKPIValidation"), KpiDetailSave::Added);
+    EXPECT_EQ(KpiDetailStore::saveKpiFields(" Fresh ", {{"badness_check", "Risky"}}, "frmKPIValidation"),
+              KpiDetailSave::Added);
     EXPECT_EQ(column("SELECT Name || '|' || badness_check || '|' || recstate FROM kpis WHERE Name = 'Fresh'"),
               QStringList({"Fresh|Risky|A"}));
     try {
@@ -287,12 +293,17 @@ TEST_F(DetailStoreTest, WeightingShownAndSaved)
 
 TEST_F(DetailStoreTest, DataStatusEditsTheRowFoundWhateverItsLetterCase)
 {
-    add("process_kpi", {{"dept_title", "Sales"}, {"parent_process", "Order"}, {"Name", "Margin"},
-                        {"remarks", "Kept"}, {"collect_deliver", false}, {"recstate", "."}});
+    add("process_kpi", {{"dept_title", "Sales"},
+                        {"parent_process", "Order"},
+                        {"Name", "Margin"},
+                        {"remarks", "Kept"},
+                        {"collect_deliver", false},
+                        {"recstate", "."}});
     EXPECT_EQ(KpiDetailStore::saveDataStatus("SALES", "order", "MARGIN", "Now", true, "frmKPIDataStatus"),
               KpiDetailSave::Edited);
-    EXPECT_EQ(column("SELECT dept_title || '|' || remarks || '|' || collect_deliver || '|' || recstate FROM process_kpi "
-                     "WHERE parent_process = 'Order'"),
+    EXPECT_EQ(column(
+                  "SELECT dept_title || '|' || remarks || '|' || collect_deliver || '|' || recstate FROM process_kpi "
+                  "WHERE parent_process = 'Order'"),
               QStringList({"Sales|Now|-1|E"}));
     const std::optional<DataStatus> status = KpiDetailStore::readDataStatus("sales", "ORDER", "margin");
     ASSERT_TRUE(status);
@@ -313,9 +324,14 @@ TEST_F(DetailStoreTest, SupportedObjectivesKeepRepeatsAndSkipDeletedLinks)
     add("objectives", {{"objective_name", "Cut"}, {"recstate", "D"}});
     add("objectives", {{"objective_name", "Tidy"}});
     add("objectives", {{"objective_name", "Win"}, {"recstate", "A"}});
-    for (const auto &[dept, objective, state] :
-         {std::tuple{"Sales", "Grow", "."}, {"Sales", "Cut", "."}, {"Sales", "Tidy", "."}, {"Sales", "Win", "D"},
-          {"Finance", "grow", "A"}, {"Finance", "Win", "E"}, {"Finance", "Missing", "."}, {"Old Stores", "Win", "."}}) {
+    for (const auto &[dept, objective, state] : {std::tuple{"Sales", "Grow", "."},
+                                                 {"Sales", "Cut", "."},
+                                                 {"Sales", "Tidy", "."},
+                                                 {"Sales", "Win", "D"},
+                                                 {"Finance", "grow", "A"},
+                                                 {"Finance", "Win", "E"},
+                                                 {"Finance", "Missing", "."},
+                                                 {"Old Stores", "Win", "."}}) {
         add("dept_objective", {{"dept_title", dept}, {"objective_name", objective}, {"recstate", state}});
     }
     // Margin's score cards: Sales, Finance, Old Stores ("D" still counts), Null, Nowhere.

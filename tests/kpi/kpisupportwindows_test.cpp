@@ -6,11 +6,11 @@
 #include "kpi/frmindsupp.h"
 #include "kpi/kpidetailwindows.h"
 #include "kpi/kpiregistration.h"
+#include "kpifixture.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "kpifixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -255,7 +255,8 @@ TEST_F(SupportWindowTest, ASaveLeavesTheFieldsTheUserDidNotTouch)
     ASSERT_TRUE(w->editEntry());
     w->txtTechnique->setText("Surveys");
     ASSERT_TRUE(w->saveEntry());
-    EXPECT_EQ(values("SELECT technique || '|' || ifnull(\"Desc\", '<null>') FROM techniques WHERE technique LIKE 'Surv%'"),
+    EXPECT_EQ(values(
+                  "SELECT technique || '|' || ifnull(\"Desc\", '<null>') FROM techniques WHERE technique LIKE 'Surv%'"),
               QStringList({"Surveys|<null>"}));
     // A description typed over the placeholder is saved.
     ASSERT_TRUE(w->editEntry());
@@ -332,7 +333,7 @@ TEST_F(SupportWindowTest, DeletingTheLastPeriodLeavesOnlyAdd)
 
 struct DetailWindowTest : SupportWindowTest
 {
-    template <typename W>
+    template<typename W>
     W *open(const QString &form, const QString &kpi, const QString &second = {})
     {
         auto *window = qobject_cast<W *>(WindowRegistry::newWindow(form));
@@ -353,7 +354,8 @@ struct DetailWindowTest : SupportWindowTest
 
 TEST_F(DetailWindowTest, TheMenuItemsOpenTheirWindows)
 {
-    for (const char *item : {"mnuIndSupp", "mnuKPIDesc", "mnuKPIMethod", "mnuKPIValidation", "mnuKPIObjectives", "mnuScoreGuide"})
+    for (const char *item :
+         {"mnuIndSupp", "mnuKPIDesc", "mnuKPIMethod", "mnuKPIValidation", "mnuKPIObjectives", "mnuScoreGuide"})
         EXPECT_EQ(WindowRegistry::menuCoverage(item), WindowRegistry::Coverage::Window) << item;
     for (const char *form : {"frmKPIDataStatus", "frmKPITitleShow", "frmKPIScoreGuide"})
         EXPECT_TRUE(WindowRegistry::isRegistered(form)) << form;
@@ -512,8 +514,12 @@ TEST_F(DetailWindowTest, ScoreGuideFiguresStopAtTheTenCharactersASaveKeeps)
 
 TEST_F(DetailWindowTest, DataStatusEditsTheRowItFindsAndSupportedObjectivesList)
 {
-    add("process_kpi", {{"dept_title", "sales"}, {"parent_process", "ORDER"}, {"Name", "margin"},
-                        {"remarks", "Kept"}, {"collect_deliver", true}, {"recstate", "."}});
+    add("process_kpi", {{"dept_title", "sales"},
+                        {"parent_process", "ORDER"},
+                        {"Name", "margin"},
+                        {"remarks", "Kept"},
+                        {"collect_deliver", true},
+                        {"recstate", "."}});
     auto *status = qobject_cast<frmKPIDataStatus *>(WindowRegistry::newWindow("frmKPIDataStatus"));
     ASSERT_TRUE(status);
     opened.emplace_back(status);
@@ -529,7 +535,8 @@ TEST_F(DetailWindowTest, DataStatusEditsTheRowItFindsAndSupportedObjectivesList)
     status->cboCollectDeliver->setCurrentText("Data Collection Point");
     ASSERT_TRUE(status->saveView());
     EXPECT_EQ(status->txtKPIDesc->text(), "No Supporting comments on record!");
-    EXPECT_EQ(values("SELECT remarks || '|' || collect_deliver || '|' || recstate FROM process_kpi WHERE Name = 'margin'"),
+    EXPECT_EQ(values(
+                  "SELECT remarks || '|' || collect_deliver || '|' || recstate FROM process_kpi WHERE Name = 'margin'"),
               QStringList({"No Supporting comments on record!|0|E"}));
     EXPECT_EQ(values("SELECT count(*) FROM process_kpi"), QStringList({"2"}));
 

@@ -16,7 +16,8 @@ QString sourceRoot()
 {
     QFileInfo file(QStringLiteral(__FILE__));
     if (file.isRelative())
-        file.setFile(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absoluteFilePath(file.filePath()));
+        file.setFile(
+            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absoluteFilePath(file.filePath()));
     return file.dir().absoluteFilePath(QStringLiteral("../../src"));
 }
 
@@ -86,13 +87,12 @@ TEST(Layers, RuleAllowsOnlyDownwardIncludes)
         const char *to;
         bool allowed;
     };
-    for (const Case &c : {Case{"platform", "platform", true}, Case{"platform", "model", false},
-                          Case{"model", "platform", true}, Case{"model", "forms", false},
-                          Case{"forms", "model", true}, Case{"forms", "organisation", false},
-                          Case{"organisation", "forms", true}, Case{"organisation", "app", false},
-                          Case{"organisation", "kpi", false}, Case{"pads", "organisation", true},
-                          Case{"organisation", "pads", false}, Case{"app", "organisation", true},
-                          Case{"app", "pads", true}, Case{"forms", "app", false}}) {
+    for (const Case &c :
+         {Case{"platform", "platform", true}, Case{"platform", "model", false}, Case{"model", "platform", true},
+          Case{"model", "forms", false}, Case{"forms", "model", true}, Case{"forms", "organisation", false},
+          Case{"organisation", "forms", true}, Case{"organisation", "app", false}, Case{"organisation", "kpi", false},
+          Case{"pads", "organisation", true}, Case{"organisation", "pads", false}, Case{"app", "organisation", true},
+          Case{"app", "pads", true}, Case{"forms", "app", false}}) {
         EXPECT_EQ(mayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
     }
 }

@@ -48,9 +48,9 @@ TEST_F(MaintainWindow, OpensOnceWithTheModelAndTheRememberedTexts)
     EXPECT_EQ(shownText(window->lblModel), "Export and re flagging will be carried out on: " + path);
     EXPECT_EQ(window->lblRecentExport->text(), "Most recent export file: None");
     EXPECT_EQ(window->lblAuditClear->text(), "Audit Last cleared on 16/12/2026 10:00:00");
-    for (const char *name : {"chkExportData", "chkIncludeHead", "chkDeleteRecords", "chkRecalRecords", "chkResetFlags",
-                             "chkAudit", "chkCompact", "cmdReset", "cmdAdd", "cmdQuit", "Shape1", "Shape2", "Label1",
-                             "Label2"})
+    for (const char *name :
+         {"chkExportData", "chkIncludeHead", "chkDeleteRecords", "chkRecalRecords", "chkResetFlags", "chkAudit",
+          "chkCompact", "cmdReset", "cmdAdd", "cmdQuit", "Shape1", "Shape2", "Label1", "Label2"})
         EXPECT_NE(window->findChild<QWidget *>(name), nullptr) << name;
     window->lblRecentExport->setText("shown");
     EXPECT_EQ(WindowRegistry::openWindow("frmExportChanges"), window); // shown again, not loaded again
@@ -138,14 +138,16 @@ TEST_F(MaintainWindow, SampleModelExport)
     ASSERT_TRUE(QFile::copy(test::sampleModelPath(), sample));
     session().openDatabase(sample);
     session().strModelPath = sample;
-    db().exec("UPDATE departments SET dept_desc = 'Makes garden furniture', recstate = 'E' WHERE dept_title = 'Production'");
+    db().exec(
+        "UPDATE departments SET dept_desc = 'Makes garden furniture', recstate = 'E' WHERE dept_title = 'Production'");
     MaintainOptions o;
     o.exportData = true;
     MaintainModelRun().run(o);
     const QString file = Settings::value("Data", "MostRecentExport");
     EXPECT_EQ(rowsOf(file, "departments", {"dept_title", "dept_desc", "recstate"}),
               QStringList{"Production|Makes garden furniture|E"});
-    EXPECT_EQ(rowsOf(file, "process_customer", {"process_name", "customer"}).filter("Greenacre Garden Centres").size(), 3);
+    EXPECT_EQ(rowsOf(file, "process_customer", {"process_name", "customer"}).filter("Greenacre Garden Centres").size(),
+              3);
     EXPECT_EQ(rowsOf(file, "zerv", {"Name"}).size(), 17);
 }
 

@@ -23,8 +23,8 @@ const QString kCompact = "Are you sure you want to compact the current model?";
 MaintainOptions everyOption()
 {
     MaintainOptions o;
-    o.exportData = o.includeHead = o.recallRecords = o.deleteRecords = o.resetFlags = o.emptyAuditTrail = o.compact =
-        true;
+    o.exportData = o.includeHead = o.recallRecords = o.deleteRecords = o.resetFlags = o.emptyAuditTrail = o.compact
+        = true;
     return o;
 }
 
@@ -53,7 +53,8 @@ struct OptionRun : test::ExportTest
     }
     QString states()
     {
-        return db().scalar("SELECT group_concat(recstate, '') FROM (SELECT recstate FROM departments ORDER BY rowid)")
+        return db()
+            .scalar("SELECT group_concat(recstate, '') FROM (SELECT recstate FROM departments ORDER BY rowid)")
             .toString();
     }
 
@@ -81,12 +82,11 @@ TEST_F(OptionRun, NoRunsNothingButTheCaptionRefresh)
 TEST_F(OptionRun, EveryOptionInItsOrderEachAfterItsQuestion)
 {
     run.run(everyOption());
-    EXPECT_EQ(texts(), (QStringList{kCarryOut, "Your exported data has been stored in: " + exportPath(),
-                                    kRecall, "Deleted records in " + path + " have been recovered!",
-                                    kPurge, "Flagged records in " + path + " have been deleted!",
-                                    kReset, "Flagged records in " + path + " have been reset!",
-                                    kEmpty, "Your audit trail has been cleared!",
-                                    kCompact, path + " has been compacted!"}));
+    EXPECT_EQ(texts(), (QStringList{kCarryOut, "Your exported data has been stored in: " + exportPath(), kRecall,
+                                    "Deleted records in " + path + " have been recovered!", kPurge,
+                                    "Flagged records in " + path + " have been deleted!", kReset,
+                                    "Flagged records in " + path + " have been reset!", kEmpty,
+                                    "Your audit trail has been cleared!", kCompact, path + " has been compacted!"}));
     // The export saw the states before the reset, the head included when asked for.
     EXPECT_EQ(rowsOf(exportPath(), "departments", {"dept_title", "recstate"}), (QStringList{"Sales|E", "Old|D"}));
     EXPECT_EQ(rowsOf(exportPath(), "tblAuditTrail", {"recordkey"}), QStringList{"Start of export operation"});
@@ -119,7 +119,8 @@ TEST_F(OptionRun, AFailedRecallOrResetTellsAndAnnouncesNoSuccess)
     const QStringList seen = texts();
     ASSERT_EQ(seen.size(), 5);
     EXPECT_EQ(seen.at(1), kRecall);
-    EXPECT_TRUE(seen.at(2).startsWith("It was not possible to recover the deleted records")) << seen.at(2).toStdString();
+    EXPECT_TRUE(seen.at(2).startsWith("It was not possible to recover the deleted records"))
+        << seen.at(2).toStdString();
     EXPECT_EQ(seen.at(3), kReset);
     EXPECT_TRUE(seen.at(4).startsWith("It was not possible to reset the record flags")) << seen.at(4).toStdString();
     EXPECT_EQ(states(), ".ED");

@@ -30,16 +30,36 @@ struct StateCase
 };
 
 const QList<StateCase> kStateCases = {
-    {"departments", false},      {"dept_process", true},      {"dept_customer", true},
-    {"committee", false},        {"committeemember", true},   {"committeerole", true},
-    {"deptcommittee", true},     {"member", false},           {"customer", false},
-    {"internalcomms", true},     {"kpi_link", true},          {"kpis", false},
-    {"objectives", false},       {"dept_objective", true},    {"process", false},
-    {"process_kpi", true},       {"process_customer", true},  {"process_relations", true},
-    {"process_resource", true},  {"processsupplier", true},   {"resources", false},
-    {"dept_resource", true},     {"zerv", true},              {"stakeholder", false},
-    {"tblorganisationstructure", true}, {"tblResourceCard", true}, {"tblAuditTrail", true},
-    {"tblDocumentRegister", true}, {"tblPhotoAlbum", false},  {"tblOrgBudget", false},
+    {"departments", false},
+    {"dept_process", true},
+    {"dept_customer", true},
+    {"committee", false},
+    {"committeemember", true},
+    {"committeerole", true},
+    {"deptcommittee", true},
+    {"member", false},
+    {"customer", false},
+    {"internalcomms", true},
+    {"kpi_link", true},
+    {"kpis", false},
+    {"objectives", false},
+    {"dept_objective", true},
+    {"process", false},
+    {"process_kpi", true},
+    {"process_customer", true},
+    {"process_relations", true},
+    {"process_resource", true},
+    {"processsupplier", true},
+    {"resources", false},
+    {"dept_resource", true},
+    {"zerv", true},
+    {"stakeholder", false},
+    {"tblorganisationstructure", true},
+    {"tblResourceCard", true},
+    {"tblAuditTrail", true},
+    {"tblDocumentRegister", true},
+    {"tblPhotoAlbum", false},
+    {"tblOrgBudget", false},
     {"tblBudgetCode", false},
 };
 
@@ -134,7 +154,8 @@ TEST_F(ExportTest, EachTableTakesItsRowsWithEveryFieldCarried)
                 expected << QString("%1-%2").arg(tag).arg(i);
         }
         QStringList arrived;
-        for (const QVariantList &r : exported.rows(QString("SELECT \"%1\" FROM \"%2\" ORDER BY rowid").arg(tag, c.table)))
+        for (const QVariantList &r :
+             exported.rows(QString("SELECT \"%1\" FROM \"%2\" ORDER BY rowid").arg(tag, c.table)))
             arrived << r.value(0).toString();
         EXPECT_EQ(arrived, expected);
 
@@ -193,8 +214,7 @@ struct KeyCase
 };
 
 class ExportKeys : public ExportTest, public ::testing::WithParamInterface<KeyCase>
-{
-};
+{};
 
 TEST_P(ExportKeys, OneRowPerKey)
 {
@@ -211,44 +231,65 @@ TEST_P(ExportKeys, OneRowPerKey)
 INSTANTIATE_TEST_SUITE_P(
     Copies, ExportKeys,
     ::testing::Values(
-        KeyCase{"FirstRowOfAKeyWinsLetterCaseIgnored", "dept_process",
+        KeyCase{"FirstRowOfAKeyWinsLetterCaseIgnored",
+                "dept_process",
                 {"dept_title", "parent_process", "process_name", "coord_x", "recstate"},
-                {{"Sales", "Global", "Pack", 1, "."}, {"SALES", "global", "pack", 2, "E"}, {"Sales", "Global", "Ship", 3, "D"}},
+                {{"Sales", "Global", "Pack", 1, "."},
+                 {"SALES", "global", "pack", 2, "E"},
+                 {"Sales", "Global", "Ship", 3, "D"}},
                 {"Sales|Global|Pack|1|.", "Sales|Global|Ship|3|D"}},
-        KeyCase{"BlanksCountWhereTheKeyIsNotTrimmed", "process_resource",
+        KeyCase{"BlanksCountWhereTheKeyIsNotTrimmed",
+                "process_resource",
                 {"dept_title", "parent_process", "res_desc", "process_name"},
-                {{"Sales", "Global", "Van", "Pack"}, {"Sales", "Global", "Van ", "Pack"}, {"sales", "GLOBAL", "van", "Ship"}},
+                {{"Sales", "Global", "Van", "Pack"},
+                 {"Sales", "Global", "Van ", "Pack"},
+                 {"sales", "GLOBAL", "van", "Ship"}},
                 {"Sales|Global|Van|Pack", "Sales|Global|Van |Pack"}},
-        KeyCase{"TrimmedKeysMatchAcrossBlanks", "process_relations",
+        KeyCase{"TrimmedKeysMatchAcrossBlanks",
+                "process_relations",
                 {"parent_process", "dest_entity", "source_entity", "dept_title"},
                 {{"Global", "Pack", "Ship", "a"}, {" Global", "Pack ", "ship", "b"}, {"Global", "Ship", "Pack", "c"}},
                 {"Global|Pack|Ship|a", "Global|Ship|Pack|c"}},
-        KeyCase{"KpiLinkKeepsTheFirstKeyAndTheLastTexts", "kpi_link",
+        KeyCase{"KpiLinkKeepsTheFirstKeyAndTheLastTexts",
+                "kpi_link",
                 {"parent_kpi", "child_kpi", "remarks", "datasummary", "recstate"},
                 {{"Cost", "Margin", "first", "one", "."}, {"COST", "margin", "last", QVariant(), "D"}},
                 {"Cost|Margin|last|~|D"}},
-        KeyCase{"ScoreCardRowsOfOneSlotAllExported", "zerv",
+        KeyCase{"ScoreCardRowsOfOneSlotAllExported",
+                "zerv",
                 {"dept_title", "Name", "quadrant", "quad_no", "recstate"},
-                {{"Sales", "Cost", "Financial", 1, "A"}, {"Sales", "Margin", "Financial", 1, "."},
+                {{"Sales", "Cost", "Financial", 1, "A"},
+                 {"Sales", "Margin", "Financial", 1, "."},
                  {"sales", "COST", "Customer", 2, "E"}},
                 {"Sales|Cost|Financial|1|A", "Sales|Margin|Financial|1|."}},
-        KeyCase{"ProcessKpisOfEachProcessExported", "process_kpi",
+        KeyCase{"ProcessKpisOfEachProcessExported",
+                "process_kpi",
                 {"parent_process", "process_name", "Name", "dept_title"},
-                {{"Global", "Pack", "Cost", "Sales"}, {"Global", "Ship", "Cost", "Sales"},
+                {{"Global", "Pack", "Cost", "Sales"},
+                 {"Global", "Ship", "Cost", "Sales"},
                  {" Global ", "pack", "Cost ", "Sales"}},
                 {"Global|Pack|Cost|Sales", "Global|Ship|Cost|Sales"}},
-        KeyCase{"CustomerLinksOfEachProcessAndOnlyNamedCustomers", "process_customer",
+        KeyCase{"CustomerLinksOfEachProcessAndOnlyNamedCustomers",
+                "process_customer",
                 {"parent_process", "process_name", "customer", "recstate"},
-                {{"Global", "Pack", "Greenacre", "."}, {"Global", "Ship", "Greenacre", "D"},
-                 {"Global", "Bill", "Greenacre", "A"}, {"Global", "Pack", "?", "A"}, {"Global", "Pack", " . ", "A"},
-                 {"Global", "Pack", QVariant(), "A"}, {"Global", "Pack", "?x", "A"}, {"global", "PACK", "greenacre", "E"}},
+                {{"Global", "Pack", "Greenacre", "."},
+                 {"Global", "Ship", "Greenacre", "D"},
+                 {"Global", "Bill", "Greenacre", "A"},
+                 {"Global", "Pack", "?", "A"},
+                 {"Global", "Pack", " . ", "A"},
+                 {"Global", "Pack", QVariant(), "A"},
+                 {"Global", "Pack", "?x", "A"},
+                 {"global", "PACK", "greenacre", "E"}},
                 {"Global|Pack|Greenacre|.", "Global|Ship|Greenacre|D", "Global|Bill|Greenacre|A", "Global|Pack|?x|A"}},
-        KeyCase{"SuppliersOfEachProcessExported", "processsupplier",
+        KeyCase{"SuppliersOfEachProcessExported",
+                "processsupplier",
                 {"dept_title", "parent_process", "process_name", "supplier"},
-                {{"Sales", "Global", "Pack", "Boxes Ltd"}, {"Sales", "Global", "Ship", "Boxes Ltd"},
+                {{"Sales", "Global", "Pack", "Boxes Ltd"},
+                 {"Sales", "Global", "Ship", "Boxes Ltd"},
                  {"SALES", "global", "pack", "boxes ltd"}},
                 {"Sales|Global|Pack|Boxes Ltd", "Sales|Global|Ship|Boxes Ltd"}},
-        KeyCase{"NullKeysMatchEachOther", "tblorganisationstructure",
+        KeyCase{"NullKeysMatchEachOther",
+                "tblorganisationstructure",
                 {"source_entity", "dest_entity", "Notes"},
                 {{"Sales", QVariant(), "one"}, {"Sales", QVariant(), "two"}, {"Sales", "Buying", "three"}},
                 {"Sales|~|one", "Sales|Buying|three"}}),
@@ -258,9 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
 // that index's order, the last gives the texts of the last, and rows are written in that order.
 TEST_F(ExportTest, LinksWalkTheIndexTheirHandleStandsOn)
 {
-    add("dept_process", {{"dept_title", "Sales"}, {"parent_process", "Global"}, {"process_name", "Ship"}, {"coord_x", 1}});
-    add("dept_process", {{"dept_title", "Sales"}, {"parent_process", "Global"}, {"process_name", "Pack"}, {"coord_x", 2}});
-    add("dept_process", {{"dept_title", "SALES"}, {"parent_process", "GLOBAL"}, {"process_name", "pack"}, {"coord_x", 3}});
+    add("dept_process",
+        {{"dept_title", "Sales"}, {"parent_process", "Global"}, {"process_name", "Ship"}, {"coord_x", 1}});
+    add("dept_process",
+        {{"dept_title", "Sales"}, {"parent_process", "Global"}, {"process_name", "Pack"}, {"coord_x", 2}});
+    add("dept_process",
+        {{"dept_title", "SALES"}, {"parent_process", "GLOBAL"}, {"process_name", "pack"}, {"coord_x", 3}});
     add("kpi_link", {{"parent_kpi", "Margin"}, {"child_kpi", "Cost"}, {"remarks", "first"}});
     add("kpi_link", {{"parent_kpi", "Cost"}, {"child_kpi", "Price"}, {"remarks", "only"}});
     add("kpi_link", {{"parent_kpi", "margin"}, {"child_kpi", "COST"}, {"remarks", "last"}});
@@ -285,8 +329,8 @@ TEST_F(ExportTest, HeadRuleAndDiagramPlaces)
     department({{"dept_title", "Unchanged Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "."}});
     department({{"dept_title", "Lower Case"}, {"Parent", "Organisational Head"}, {"recstate", "E"}});
     department({{"dept_title", "No Parent"}, {"recstate", "A"}});
-    department({{"dept_title", "Placed"}, {"Parent", "Head"}, {"intent_loc_y", 250}, {"intent_loc_x", 250},
-                {"recstate", "D"}});
+    department(
+        {{"dept_title", "Placed"}, {"Parent", "Head"}, {"intent_loc_y", 250}, {"intent_loc_x", 250}, {"recstate", "D"}});
     // Only the head waits for the box: a department added on the chart (no Parent) is exported.
     EXPECT_EQ(rowsOf(exportNow(false, "a.mdb"), "departments", fields),
               (QStringList{"Lower Case|1000.0|1000.0", "No Parent|1000.0|1000.0", "Placed|1250.0|250.0"}));
@@ -300,8 +344,11 @@ TEST_F(ExportTest, HeadRuleAndDiagramPlaces)
 TEST_F(ExportTest, ADepartmentAddedOnTheChartIsExported)
 {
     add("departments", {{"dept_title", "Sample and Sons"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "A"}});
-    add("departments", {{"dept_title", "Logistics"}, {"layer_desc", "Department"}, {"intent_loc_x", 400},
-                        {"intent_loc_y", 300}, {"recstate", "A"}});
+    add("departments", {{"dept_title", "Logistics"},
+                        {"layer_desc", "Department"},
+                        {"intent_loc_x", 400},
+                        {"intent_loc_y", 300},
+                        {"recstate", "A"}});
     EXPECT_EQ(rowsOf(exportNow(false), "departments", {"dept_title", "Parent", "recstate"}),
               QStringList{"Logistics|~|A"});
 }
@@ -338,9 +385,9 @@ TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
     makeFile(".zerv_9912202614.mdb.exporting3-journal", true); // its file gone already
     WriteLock running; // another copy still writing its export holds the file's lock
     ASSERT_TRUE(running.create(dir.filePath(".zerv_5512202614.mdb.exporting1")));
-    makeFile(".zerv_3312202614.mdb.exporting1", true);       // no note of this user names it
-    makeFile("zerv_1112202614.mdb", true);                    // a finished export
-    makeFile(".keep.exporting", true);                        // not of the export's naming
+    makeFile(".zerv_3312202614.mdb.exporting1", true); // no note of this user names it
+    makeFile("zerv_1112202614.mdb", true);             // a finished export
+    makeFile(".keep.exporting", true);                 // not of the export's naming
     makeFile(".other.mdb.exporting1", true);
     makeFile("zerv_1712202614.mdb.exporting1", true);
     // One another copy holds open in a transaction stays, however old.
@@ -356,11 +403,10 @@ TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
 
     const QString exported = exportNow(false, "zerv_2012202614.mdb");
     writer.exec("ROLLBACK");
-    EXPECT_EQ(exportFolderFiles(), (QStringList{".keep.exporting", ".other.mdb.exporting1",
-                                                ".zerv_3312202614.mdb.exporting1",
-                                                ".zerv_5512202614.mdb.exporting1",
-                                                ".zerv_7712202614.mdb.exporting2", "zerv_1112202614.mdb",
-                                                "zerv_1712202614.mdb.exporting1", "zerv_2012202614.mdb"}));
+    EXPECT_EQ(exportFolderFiles(),
+              (QStringList{".keep.exporting", ".other.mdb.exporting1", ".zerv_3312202614.mdb.exporting1",
+                           ".zerv_5512202614.mdb.exporting1", ".zerv_7712202614.mdb.exporting2", "zerv_1112202614.mdb",
+                           "zerv_1712202614.mdb.exporting1", "zerv_2012202614.mdb"}));
     EXPECT_EQ(rowsOf(exported, "departments", {"dept_title"}), QStringList{"Sales"});
     // The notes of the files still being written stay for a later start.
     EXPECT_EQ(QDir(notes).entryList(QDir::Files).size(), 2);
@@ -382,17 +428,18 @@ TEST_F(ExportTest, AnExportRemovesWhatAWriterKilledMidwayLeft)
         sqlite3 *db = nullptr;
         sqlite3_open(partial.toUtf8().constData(), &db);
         // A small cache spills to the file before the commit: the journal holds the pages' old state.
-        sqlite3_exec(db, "PRAGMA cache_size=8; CREATE TABLE t (x); BEGIN; "
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                         "INSERT INTO t SELECT randomblob(100) FROM n;",
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=8; CREATE TABLE t (x); BEGIN; "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                     "INSERT INTO t SELECT randomblob(100) FROM n;",
                      nullptr, nullptr, nullptr);
         raise(SIGKILL);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(exportFolderFiles(), (QStringList{".zerv_1712202614.mdb.exporting1",
-                                                ".zerv_1712202614.mdb.exporting1-journal"}));
+    ASSERT_EQ(exportFolderFiles(),
+              (QStringList{".zerv_1712202614.mdb.exporting1", ".zerv_1712202614.mdb.exporting1-journal"}));
     for (const QString &name : exportFolderFiles()) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -425,8 +472,10 @@ TEST_F(ExportTest, NothingOfTheOpenModelChanges)
 
 TEST(ExportFileName, DigitsWithoutLeadingZeros)
 {
-    EXPECT_EQ(ModelExport::exportFileName("FIN", QDateTime(QDate(2026, 1, 5), QTime(0, 5))), "zerv_FIN5120260" "5.mdb");
-    EXPECT_EQ(ModelExport::exportFileName("", QDateTime(QDate(2026, 11, 30), QTime(23, 59))), "zerv_3011202623" "59.mdb");
+    EXPECT_EQ(ModelExport::exportFileName("FIN", QDateTime(QDate(2026, 1, 5), QTime(0, 5))), "zerv_FIN5120260"
+                                                                                             "5.mdb");
+    EXPECT_EQ(ModelExport::exportFileName("", QDateTime(QDate(2026, 11, 30), QTime(23, 59))), "zerv_3011202623"
+                                                                                              "59.mdb");
 }
 
 struct PrefixCase
@@ -438,8 +487,7 @@ struct PrefixCase
 };
 
 class ExportPrefix : public ExportTest, public ::testing::WithParamInterface<PrefixCase>
-{
-};
+{};
 
 TEST_P(ExportPrefix, DocumentPrefixOfTheEmployingDepartment)
 {
@@ -453,13 +501,10 @@ TEST_P(ExportPrefix, DocumentPrefixOfTheEmployingDepartment)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportPrefix,
-    ::testing::Values(PrefixCase{"DefaultNone", QString(), "FIN", ""},
-                      PrefixCase{"NoneExactly", "None", "FIN", ""},
+    ::testing::Values(PrefixCase{"DefaultNone", QString(), "FIN", ""}, PrefixCase{"NoneExactly", "None", "FIN", ""},
                       PrefixCase{"LowerCaseNoneIsATitle", "none", "FIN", "NN"},
-                      PrefixCase{"Unknown", "Buying", "FIN", ""},
-                      PrefixCase{"Found", "finance", " FIN ", "FIN"},
-                      PrefixCase{"Dot", "Finance", " . ", ""},
-                      PrefixCase{"Null", "Finance", QVariant(), ""},
+                      PrefixCase{"Unknown", "Buying", "FIN", ""}, PrefixCase{"Found", "finance", " FIN ", "FIN"},
+                      PrefixCase{"Dot", "Finance", " . ", ""}, PrefixCase{"Null", "Finance", QVariant(), ""},
                       PrefixCase{"LeavesNoFolder", "Finance", "../x", "x"},
                       PrefixCase{"Separators", "Finance", "a/b\\c:d.e", "abcde"},
                       PrefixCase{"KeepsDashAndUnderscore", "Finance", "Q-A_1", "Q-A_1"}),
@@ -497,7 +542,8 @@ TEST_F(ExportTest, BudgetsAreReadWhereTheirHandlesStand)
     ModelFactory::createDatabase(finance, financeSchema());
     {
         Database db(finance, Database::OpenMode::ReadWrite);
-        db.exec("INSERT INTO tblOrgBudget (donating, amount, recstate) VALUES ('Sales', 12500000, 'E'), ('Old', 0, '.')");
+        db.exec(
+            "INSERT INTO tblOrgBudget (donating, amount, recstate) VALUES ('Sales', 12500000, 'E'), ('Old', 0, '.')");
         db.exec("INSERT INTO tblBudgetCode (budgetcode, budgettitle, recstate) VALUES ('B1', 'Travel', 'A')");
     }
     Settings::setValue("Data", "modelpath", folder.path());

@@ -26,7 +26,7 @@ struct Effect
     enum Rows { Own, Exact, Trimmed }; // own/exact: the key as is; trimmed: also " key "
     QString link;                      // "table.field"
     Rows rows;
-    QString change;                    // "D", "." (recall: only a "D" row), "-" (row deleted), "field=value"
+    QString change; // "D", "." (recall: only a "D" row), "-" (row deleted), "field=value"
 };
 
 class CascadeModel

@@ -22,36 +22,56 @@ using E = Effect;
 // What the mark of each kind does to the rows that name its key (with the recall undoing the
 // "D"s), and what its final delete does.
 const QList<Effect> kDepartmentMark = {
-    {"departments.dept_title", E::Own, "D"},           {"dept_objective.dept_title", E::Exact, "D"},
-    {"dept_process.dept_title", E::Exact, "D"},        {"dept_resource.dept_title", E::Exact, "D"},
-    {"dept_customer.dept_title", E::Exact, "D"},       {"process_relations.dept_title", E::Exact, "D"},
-    {"process_relations.source_entity", E::Exact, "D"}, {"process_relations.dest_entity", E::Exact, "D"},
-    {"process.dept_title", E::Trimmed, "dept_title=?"}, {"zerv.dept_title", E::Trimmed, "D"},
-    {"deptcommittee.dept_title", E::Exact, "D"},       {"tblorganisationstructure.dest_entity", E::Trimmed, "D"},
-    {"tblorganisationstructure.source_entity", E::Trimmed, "D"}, {"tblOrgBudget.donating", E::Trimmed, "D"},
+    {"departments.dept_title", E::Own, "D"},
+    {"dept_objective.dept_title", E::Exact, "D"},
+    {"dept_process.dept_title", E::Exact, "D"},
+    {"dept_resource.dept_title", E::Exact, "D"},
+    {"dept_customer.dept_title", E::Exact, "D"},
+    {"process_relations.dept_title", E::Exact, "D"},
+    {"process_relations.source_entity", E::Exact, "D"},
+    {"process_relations.dest_entity", E::Exact, "D"},
+    {"process.dept_title", E::Trimmed, "dept_title=?"},
+    {"zerv.dept_title", E::Trimmed, "D"},
+    {"deptcommittee.dept_title", E::Exact, "D"},
+    {"tblorganisationstructure.dest_entity", E::Trimmed, "D"},
+    {"tblorganisationstructure.source_entity", E::Trimmed, "D"},
+    {"tblOrgBudget.donating", E::Trimmed, "D"},
     {"tblOrgBudget.receiving", E::Trimmed, "D"},
 };
 const QList<Effect> kDepartmentPurge = {
-    {"departments.dept_title", E::Trimmed, "-"},        {"dept_objective.dept_title", E::Exact, "-"},
-    {"dept_process.dept_title", E::Exact, "-"},         {"dept_resource.dept_title", E::Exact, "-"},
-    {"dept_customer.dept_title", E::Exact, "-"},        {"process_relations.dept_title", E::Exact, "dept_title=."},
+    {"departments.dept_title", E::Trimmed, "-"},
+    {"dept_objective.dept_title", E::Exact, "-"},
+    {"dept_process.dept_title", E::Exact, "-"},
+    {"dept_resource.dept_title", E::Exact, "-"},
+    {"dept_customer.dept_title", E::Exact, "-"},
+    {"process_relations.dept_title", E::Exact, "dept_title=."},
     // a relation's ends may name a record of another kind: it only loses its owner
     {"process_relations.source_entity", E::Exact, "dept_title=."},
     {"process_relations.dest_entity", E::Exact, "dept_title=."},
-    {"process.dept_title", E::Trimmed, "dept_title=?"}, {"zerv.dept_title", E::Trimmed, "-"},
-    {"deptcommittee.dept_title", E::Exact, "-"},        {"tblorganisationstructure.dest_entity", E::Trimmed, "-"},
-    {"tblorganisationstructure.source_entity", E::Trimmed, "-"}, {"tblOrgBudget.donating", E::Trimmed, "-"},
+    {"process.dept_title", E::Trimmed, "dept_title=?"},
+    {"zerv.dept_title", E::Trimmed, "-"},
+    {"deptcommittee.dept_title", E::Exact, "-"},
+    {"tblorganisationstructure.dest_entity", E::Trimmed, "-"},
+    {"tblorganisationstructure.source_entity", E::Trimmed, "-"},
+    {"tblOrgBudget.donating", E::Trimmed, "-"},
     {"tblOrgBudget.receiving", E::Trimmed, "-"},
 };
 
 const QList<Effect> kProcessMark = {
-    {"dept_process.process_name", E::Trimmed, "D"},     {"dept_process.parent_process", E::Trimmed, "D"},
-    {"process_customer.process_name", E::Trimmed, "D"}, {"process_customer.parent_process", E::Trimmed, "D"},
-    {"process_kpi.process_name", E::Trimmed, "D"},      {"process_kpi.parent_process", E::Trimmed, "D"},
-    {"process_purpose.process_name", E::Trimmed, "D"},  {"process_resource.process_name", E::Trimmed, "D"},
-    {"process_resource.parent_process", E::Trimmed, "D"}, {"process_relations.parent_process", E::Trimmed, "D"},
-    {"process.process_name", E::Trimmed, "D"},          {"processsupplier.process_name", E::Exact, "D"},
-    {"tblProcessAudit.process_name", E::Exact, "D"},    {"tblprocess_or.process_name", E::Exact, "D"},
+    {"dept_process.process_name", E::Trimmed, "D"},
+    {"dept_process.parent_process", E::Trimmed, "D"},
+    {"process_customer.process_name", E::Trimmed, "D"},
+    {"process_customer.parent_process", E::Trimmed, "D"},
+    {"process_kpi.process_name", E::Trimmed, "D"},
+    {"process_kpi.parent_process", E::Trimmed, "D"},
+    {"process_purpose.process_name", E::Trimmed, "D"},
+    {"process_resource.process_name", E::Trimmed, "D"},
+    {"process_resource.parent_process", E::Trimmed, "D"},
+    {"process_relations.parent_process", E::Trimmed, "D"},
+    {"process.process_name", E::Trimmed, "D"},
+    {"processsupplier.process_name", E::Exact, "D"},
+    {"tblProcessAudit.process_name", E::Exact, "D"},
+    {"tblprocess_or.process_name", E::Exact, "D"},
     {"process.parent_process", E::Trimmed, "parent_process=?"},
 };
 const QList<Effect> kProcessPurge = [] {
@@ -63,13 +83,14 @@ const QList<Effect> kProcessPurge = [] {
     }
     purge[13].rows = E::Trimmed; // decisions: any spelling once trimmed
     for (const char *link :
-         {"tblProcessInventory.process_name", "tblProcessInventory.parent_process", "tblProcessInTransitInventory.Source",
-          "tblProcessInTransitInventory.Dest", "tblProcessInTransitInventory.parent_process",
-          "tblProcessInTransitInventory.process_name", "processsupplier.parent_process", "tblProcessIT.process_name",
-          "tblProcessIT.parent_process", "tblProcessStakeholder.process_name", "tblProcessStakeholder.parent_process",
-          "tblProcessStore.process_name", "tblProcessStore.parent_process", "processobjective.process_name",
-          "tblProcessDefectList.process_name", "tblProcessFMEA.process_name", "tblProcessRisk.process_name",
-          "tblSwimLane.parent_process", "tblSwimLaneOwner.parent_process"})
+         {"tblProcessInventory.process_name", "tblProcessInventory.parent_process",
+          "tblProcessInTransitInventory.Source", "tblProcessInTransitInventory.Dest",
+          "tblProcessInTransitInventory.parent_process", "tblProcessInTransitInventory.process_name",
+          "processsupplier.parent_process", "tblProcessIT.process_name", "tblProcessIT.parent_process",
+          "tblProcessStakeholder.process_name", "tblProcessStakeholder.parent_process", "tblProcessStore.process_name",
+          "tblProcessStore.parent_process", "processobjective.process_name", "tblProcessDefectList.process_name",
+          "tblProcessFMEA.process_name", "tblProcessRisk.process_name", "tblSwimLane.parent_process",
+          "tblSwimLaneOwner.parent_process"})
         purge.append({link, E::Trimmed, "-"});
     // A sub-process's own rows stay with it; their parent follows its own.
     for (const char *link : {"processobjective.parent_process", "tblProcessDefectList.parent_process",
@@ -84,17 +105,27 @@ const QList<Effect> kObjectiveMark = QList<Effect>{
     {"dept_objective.objective_name", E::Trimmed, "D"},
 } + kProcessMark; // its own process goes with it
 const QList<Effect> kObjectivePurge = {
-    {"objectives.objective_name", E::Own, "-"},         {"dept_objective.objective_name", E::Trimmed, "-"},
-    {"processobjective.objective_name", E::Trimmed, "-"}, {"objectivecsf.objective_name", E::Trimmed, "-"},
+    {"objectives.objective_name", E::Own, "-"},
+    {"dept_objective.objective_name", E::Trimmed, "-"},
+    {"processobjective.objective_name", E::Trimmed, "-"},
+    {"objectivecsf.objective_name", E::Trimmed, "-"},
 };
 
 const QList<Effect> kKPIMark = {
-    {"kpi_link.parent_kpi", E::Exact, "D"}, {"kpi_link.child_kpi", E::Exact, "D"}, {"process_kpi.Name", E::Trimmed, "D"},
-    {"zerv.Name", E::Trimmed, "D"},         {"kpis.Name", E::Own, "D"},         {"tblResourceCard.Name", E::Trimmed, "D"},
+    {"kpi_link.parent_kpi", E::Exact, "D"},
+    {"kpi_link.child_kpi", E::Exact, "D"},
+    {"process_kpi.Name", E::Trimmed, "D"},
+    {"zerv.Name", E::Trimmed, "D"},
+    {"kpis.Name", E::Own, "D"},
+    {"tblResourceCard.Name", E::Trimmed, "D"},
 };
 const QList<Effect> kKPIPurge = {
-    {"kpi_link.parent_kpi", E::Exact, "-"}, {"kpi_link.child_kpi", E::Exact, "-"}, {"process_kpi.Name", E::Trimmed, "-"},
-    {"zerv.Name", E::Trimmed, "-"},         {"kpis.Name", E::Own, "-"},         {"tblResourceCard.Name", E::Trimmed, "-"},
+    {"kpi_link.parent_kpi", E::Exact, "-"},
+    {"kpi_link.child_kpi", E::Exact, "-"},
+    {"process_kpi.Name", E::Trimmed, "-"},
+    {"zerv.Name", E::Trimmed, "-"},
+    {"kpis.Name", E::Own, "-"},
+    {"tblResourceCard.Name", E::Trimmed, "-"},
 };
 
 const QList<Effect> kResourceMark = {
@@ -103,10 +134,14 @@ const QList<Effect> kResourceMark = {
     {"process_relations.dest_entity", E::Trimmed, "D"}, {"resources.res_desc", E::Own, "D"},
 };
 const QList<Effect> kResourcePurge = {
-    {"dept_resource.res_desc", E::Exact, "-"},          {"process_resource.res_desc", E::Trimmed, "-"},
-    {"process_relations.source_entity", E::Trimmed, "-"}, {"process_relations.dest_entity", E::Trimmed, "-"},
-    {"resources.res_desc", E::Own, "-"},                {"tblStoreInventory.res_desc", E::Trimmed, "-"},
-    {"tblProcessInventory.res_desc", E::Trimmed, "-"},  {"tblProcessInTransitInventory.res_desc", E::Trimmed, "-"},
+    {"dept_resource.res_desc", E::Exact, "-"},
+    {"process_resource.res_desc", E::Trimmed, "-"},
+    {"process_relations.source_entity", E::Trimmed, "-"},
+    {"process_relations.dest_entity", E::Trimmed, "-"},
+    {"resources.res_desc", E::Own, "-"},
+    {"tblStoreInventory.res_desc", E::Trimmed, "-"},
+    {"tblProcessInventory.res_desc", E::Trimmed, "-"},
+    {"tblProcessInTransitInventory.res_desc", E::Trimmed, "-"},
     {"tblResourceCard.res_desc", E::Trimmed, "-"},
 };
 
@@ -116,7 +151,8 @@ const QList<Effect> kCustomerMark = {
     {"customer.customer", E::Own, "D"},
 };
 const QList<Effect> kCustomerPurge = {
-    {"process_customer.customer", E::Trimmed, "-"},     {"dept_customer.customer", E::Exact, "-"},
+    {"process_customer.customer", E::Trimmed, "-"},
+    {"dept_customer.customer", E::Exact, "-"},
     {"customer.customer", E::Own, "-"},
 };
 
@@ -147,9 +183,9 @@ struct RoundTrip
 {
     const char *kind;
     const char *key;
-    Call mark;          // null: marked by another window (set directly)
-    Call recall;        // null: the recall of all deleted records
-    Call purge;         // null: no final delete
+    Call mark;   // null: marked by another window (set directly)
+    Call recall; // null: the recall of all deleted records
+    Call purge;  // null: no final delete
     QList<Effect> markEffects;
     QList<Effect> purgeEffects;
     QList<Effect> recallEffects = {}; // empty: the recall undoes every "D" of the mark
@@ -186,7 +222,8 @@ TEST_P(CascadeRoundTrip, MarkRecallMarkPurge)
         } else {
             for (const Effect &e : trip.markEffects)
                 for (qint64 row : m.rowsOf(e.link, e.rows))
-                    m.db().exec(QString("UPDATE \"%1\" SET recstate = 'D' WHERE rowid = ?").arg(e.link.section('.', 0, 0)),
+                    m.db().exec(QString("UPDATE \"%1\" SET recstate = 'D' WHERE rowid = ?")
+                                    .arg(e.link.section('.', 0, 0)),
                                 {row});
         }
         m.apply(expected, trip.markEffects);
@@ -231,20 +268,25 @@ INSTANTIATE_TEST_SUITE_P(
     EveryKind, CascadeRoundTrip,
     ::testing::Values(
         RoundTrip{"Department", "Sales", [](const QString &k) { return DeleteDepartment(k); },
-                  [](const QString &k) { return RecallDepartment(k); }, [](const QString &k) { return PurgeDepartment(k); },
-                  kDepartmentMark, kDepartmentPurge},
+                  [](const QString &k) { return RecallDepartment(k); },
+                  [](const QString &k) { return PurgeDepartment(k); }, kDepartmentMark, kDepartmentPurge},
         RoundTrip{"Process", "Make", DeleteProcess, nullptr, PurgeProcess, kProcessMark, kProcessPurge},
         RoundTrip{"Objective", "Grow", [](const QString &k) { return DeleteObjective(k); },
-                  [](const QString &k) { return RecallObjective(k); }, [](const QString &k) { return PurgeObjective(k); },
-                  kObjectiveMark, kObjectivePurge, recallOf(kObjectiveMark.mid(0, 3))},
+                  [](const QString &k) { return RecallObjective(k); },
+                  [](const QString &k) { return PurgeObjective(k); }, kObjectiveMark, kObjectivePurge,
+                  recallOf(kObjectiveMark.mid(0, 3))},
         RoundTrip{"KPI", "Margin", DeleteKPI, nullptr, PurgeKPI, kKPIMark, kKPIPurge},
         RoundTrip{"Resource", "Lathe", DeleteResource, RecallResource, PurgeResource, kResourceMark, kResourcePurge},
         RoundTrip{"Customer", "Acme", DeleteCustomer, RecallCustomer, PurgeCustomer, kCustomerMark, kCustomerPurge},
         RoundTrip{"Committee", "Board", nullptr, [](const QString &k) { return RestoreCommittee(k); },
                   [](const QString &k) { return PurgeCommittee(k); }, kCommitteeMark, kCommitteePurge},
-        RoundTrip{"AnalysisGroup", "Region", [](const QString &k) { return DeleteAnalysisGroup(k); },
-                  [](const QString &k) { return RecallAnalysisGroup(k); }, nullptr,
-                  {{"analysisgroup.AnalysisGroup", E::Own, "D"}}, {}}),
+        RoundTrip{"AnalysisGroup",
+                  "Region",
+                  [](const QString &k) { return DeleteAnalysisGroup(k); },
+                  [](const QString &k) { return RecallAnalysisGroup(k); },
+                  nullptr,
+                  {{"analysisgroup.AnalysisGroup", E::Own, "D"}},
+                  {}}),
     [](const auto &info) { return std::string(info.param.kind); });
 
 namespace {
@@ -252,9 +294,10 @@ namespace {
 QStringList auditRows(CascadeModel &m)
 {
     QStringList out;
-    for (const QVariantList &row : m.db().rows("SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail ORDER BY rowid"))
-        out << QString("%1|%2|%3|%4").arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
-                                          row.at(3).toString());
+    for (const QVariantList &row :
+         m.db().rows("SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail ORDER BY rowid"))
+        out << QString("%1|%2|%3|%4")
+                   .arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString());
     return out;
 }
 
@@ -367,32 +410,38 @@ TEST_P(CascadeFailure, LeavesTheModelUnchanged)
 INSTANTIATE_TEST_SUITE_P(
     PartWay, CascadeFailure,
     ::testing::Values(
-        FailureCase{"DeleteDepartment", "Sales", "zerv", "UPDATE", false, [] { return DeleteDepartment("Sales"); },
-                    "It was not possible to completely delete Sales.  If fault persists please contact Halvern Software "
-                    "(01632 960777)!"},
-        FailureCase{"PurgeDepartment", "Sales", "deptcommittee", "DELETE", false, [] { return PurgeDepartment("Sales"); },
-                    "It was not possible to completely delete Sales.  If fault persists please contact Halvern Software "
-                    "(01632 960777)!"},
-        FailureCase{"RecallDepartment", "Sales", "tblorganisationstructure", "UPDATE", true,
-                    [] { return RecallDepartment(" Sales"); },
-                    "It was not possible to completely recall Sales.  If fault persists please contact Halvern Software "
-                    "(01632 960777)!"},
+        FailureCase{
+            "DeleteDepartment", "Sales", "zerv", "UPDATE", false, [] { return DeleteDepartment("Sales"); },
+            "It was not possible to completely delete Sales.  If fault persists please contact Halvern Software "
+            "(01632 960777)!"},
+        FailureCase{
+            "PurgeDepartment", "Sales", "deptcommittee", "DELETE", false, [] { return PurgeDepartment("Sales"); },
+            "It was not possible to completely delete Sales.  If fault persists please contact Halvern Software "
+            "(01632 960777)!"},
+        FailureCase{
+            "RecallDepartment", "Sales", "tblorganisationstructure", "UPDATE", true,
+            [] { return RecallDepartment(" Sales"); },
+            "It was not possible to completely recall Sales.  If fault persists please contact Halvern Software "
+            "(01632 960777)!"},
         FailureCase{"PurgeProcess", "Make", "tblProcessInventory", "DELETE", false, [] { return PurgeProcess("Make"); },
                     "There was an error deleting Make  Please try again later, but if fault persists please contact "
                     "Halvern Software on 01632 960777!"},
-        FailureCase{"DeleteObjective", "Grow", "dept_objective", "UPDATE", false, [] { return DeleteObjective("Grow"); },
-                    "There was an error deleting Grow!  If fault persists please contact Halvern Software (01632 960777)!"},
-        FailureCase{"PurgeCustomer", "Acme", "dept_customer", "DELETE", false, [] { return PurgeCustomer("Acme"); },
-                    "There was an error deleting Acme!  If fault persists please contact Halvern Software (01632 960777)!"},
+        FailureCase{
+            "DeleteObjective", "Grow", "dept_objective", "UPDATE", false, [] { return DeleteObjective("Grow"); },
+            "There was an error deleting Grow!  If fault persists please contact Halvern Software (01632 960777)!"},
+        FailureCase{
+            "PurgeCustomer", "Acme", "dept_customer", "DELETE", false, [] { return PurgeCustomer("Acme"); },
+            "There was an error deleting Acme!  If fault persists please contact Halvern Software (01632 960777)!"},
         FailureCase{"RecallResource", "Lathe", "resources", "UPDATE", true, [] { return RecallResource("Lathe"); },
                     "Unexpected error recalling resources"},
         FailureCase{"PurgeMarkedRecords", "Acme", "customer", "DELETE", true,
                     [] { return PurgeMarkedRecords(Confirm::AlreadyAsked); },
                     "It was not possible to finally delete the flagged records; nothing has been deleted.  If fault "
                     "persists please contact Halvern Software (01632 960777)!"},
-        FailureCase{"RecallDeletedRecords", "Sales", "kpi_link", "UPDATE", true, [] { return RecallDeletedRecords(); },
-                    "It was not possible to recover the deleted records; nothing has been recovered.  If fault persists "
-                    "please contact Halvern Software (01632 960777)!"},
+        FailureCase{
+            "RecallDeletedRecords", "Sales", "kpi_link", "UPDATE", true, [] { return RecallDeletedRecords(); },
+            "It was not possible to recover the deleted records; nothing has been recovered.  If fault persists "
+            "please contact Halvern Software (01632 960777)!"},
         FailureCase{"PurgeStakeholder", "Bank", "tblProcessStakeholder", "DELETE", false,
                     [] { return PurgeStakeholder("Bank"); },
                     "It was not possible to delete completely Bank.  If fault persists please contact Halvern Software "
@@ -479,8 +528,8 @@ TEST(DeleteCascades, TheHeadTypeAloneMakesNoHead)
 {
     CascadeModel m("Sales");
     const qint64 typed = m.add("departments", {{"dept_title", "Typed"}, {"layer_desc", "ORGANISATIONAL HEAD"}});
-    const qint64 marked =
-        m.add("departments", {{"dept_title", "Marked"}, {"layer_desc", "ORGANISATIONAL HEAD"}, {"recstate", "D"}});
+    const qint64 marked = m.add("departments",
+                                {{"dept_title", "Marked"}, {"layer_desc", "ORGANISATIONAL HEAD"}, {"recstate", "D"}});
     ScriptedMessages msgs;
     msgs.setDefaultAnswer(AnswerYes);
     EXPECT_EQ(DeleteDepartment("Typed"), CascadeResult::Done);
@@ -536,16 +585,29 @@ TEST(DeleteCascades, PurgeOfMarkedRecords)
     for (int answer : {AnswerYes, AnswerNo, AnswerOk, AnswerYes, AnswerYes})
         msgs.answer(answer);
     EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
-    EXPECT_EQ(texts(msgs), QStringList({"Are you sure you want to delete Buying ", "Are you sure you want to delete Sales ",
-                                        "Sales has not been deleted use the redraw or model layer options to refresh "
-                                        "and redisplay!",
-                                        "Are you sure you want to delete Grow?", "Are you sure you want to delete Board "}));
+    EXPECT_EQ(texts(msgs),
+              QStringList({"Are you sure you want to delete Buying ", "Are you sure you want to delete Sales ",
+                           "Sales has not been deleted use the redraw or model layer options to refresh "
+                           "and redisplay!",
+                           "Are you sure you want to delete Grow?", "Are you sure you want to delete Board "}));
 
-    for (auto [table, row] : QList<std::pair<const char *, qint64>>{
-             {"departments", buying}, {"dept_process", buyingLink}, {"process", make}, {"kpis", cost}, {"kpis", margin},
-             {"zerv", costCard}, {"objectives", grow}, {"stakeholder", bank}, {"tblProcessStakeholder", bankLink},
-             {"customer", acme}, {"committee", board}, {"committeemember", boardMember}, {"member", leaver},
-             {"committeemember", leaverSeat}, {"internalcomms", note}, {"tblOrgBudget", flow}, {"tblBudgetCode", code}})
+    for (auto [table, row] : QList<std::pair<const char *, qint64>>{{"departments", buying},
+                                                                    {"dept_process", buyingLink},
+                                                                    {"process", make},
+                                                                    {"kpis", cost},
+                                                                    {"kpis", margin},
+                                                                    {"zerv", costCard},
+                                                                    {"objectives", grow},
+                                                                    {"stakeholder", bank},
+                                                                    {"tblProcessStakeholder", bankLink},
+                                                                    {"customer", acme},
+                                                                    {"committee", board},
+                                                                    {"committeemember", boardMember},
+                                                                    {"member", leaver},
+                                                                    {"committeemember", leaverSeat},
+                                                                    {"internalcomms", note},
+                                                                    {"tblOrgBudget", flow},
+                                                                    {"tblBudgetCode", code}})
         EXPECT_TRUE(gone(table, row)) << table << " " << row;
     EXPECT_EQ(state("departments", sales), "D"); // answered No
     EXPECT_EQ(state("dept_process", salesLink), "A");
@@ -557,11 +619,12 @@ TEST(DeleteCascades, PurgeOfMarkedRecords)
         EXPECT_FALSE(gone("internalcomms", row));
 
     const QStringList audit = auditRows(m);
-    for (const char *row : {"Function DeleteDept|departments|Buying|Delete", "frmMaintainModel|Departments|Buying|FinalDel",
-                            "Function DeleteProcess|Process|Make|Delete", "frmMaintainModel|Process|Make|FinalDel",
-                            "frmMaintainModel|KPIs|Cost|FinalDel", "frmMaintainModel|KPIs|Margin|FinalDel",
-                            "Function DeleteObjective|Objective|Grow|Delete", "frmMaintainModel|Objectives|Grow|FinalDel",
-                            "frmMaintainModel|Customer|Acme|FinalDel", "frmMaintainModel|Committees|Board|FinalDel"})
+    for (const char *row :
+         {"Function DeleteDept|departments|Buying|Delete", "frmMaintainModel|Departments|Buying|FinalDel",
+          "Function DeleteProcess|Process|Make|Delete", "frmMaintainModel|Process|Make|FinalDel",
+          "frmMaintainModel|KPIs|Cost|FinalDel", "frmMaintainModel|KPIs|Margin|FinalDel",
+          "Function DeleteObjective|Objective|Grow|Delete", "frmMaintainModel|Objectives|Grow|FinalDel",
+          "frmMaintainModel|Customer|Acme|FinalDel", "frmMaintainModel|Committees|Board|FinalDel"})
         EXPECT_TRUE(audit.contains(row)) << row;
     EXPECT_FALSE(audit.contains("frmMaintainModel|Departments|Sales|FinalDel"));
     EXPECT_LT(audit.indexOf("Function DeleteDept|departments|Buying|Delete"),
@@ -600,28 +663,35 @@ TEST(DeleteCascades, ObjectivePurgeTakesItsProcessesWithTheirLinks)
     CascadeModel m("Unused");
     Settings::setValue("Data", "UseAudit", "True");
     m.add("objectives", {{"objective_name", "Grow"}});
-    const qint64 own = m.add("process", {{"process_name", "Grow"}, {"parent_process", "Grow"}, {"objective_name", "Grow"}});
+    const qint64 own = m.add("process",
+                             {{"process_name", "Grow"}, {"parent_process", "Grow"}, {"objective_name", "Grow"}});
     const qint64 plan = m.add("process", {{"process_name", "Plan"}, {"parent_process", "Grow"}});
     const qint64 detail = m.add("process", {{"process_name", "Detail"}, {"parent_process", "Plan"}});
-    const qint64 serve = m.add("process", {{"process_name", "Serve"}, {"parent_process", "Serve"}, {"objective_name", "Grow"}});
-    const qint64 placed = m.add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Plan"}, {"parent_process", "Grow"}});
-    const qint64 inPlan = m.add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Detail"}, {"parent_process", "Plan"}});
+    const qint64 serve = m.add("process",
+                               {{"process_name", "Serve"}, {"parent_process", "Serve"}, {"objective_name", "Grow"}});
+    const qint64 placed = m.add("dept_process",
+                                {{"dept_title", "Sales"}, {"process_name", "Plan"}, {"parent_process", "Grow"}});
+    const qint64 inPlan = m.add("dept_process",
+                                {{"dept_title", "Sales"}, {"process_name", "Detail"}, {"parent_process", "Plan"}});
     const qint64 measured = m.add("process_kpi", {{"process_name", "Plan"}, {"Name", "Margin"}});
     ScriptedMessages msgs;
     msgs.answer(AnswerYes);
 
     EXPECT_EQ(PurgeObjective("Grow"), CascadeResult::Done);
     EXPECT_EQ(m.db().scalar("SELECT count(*) FROM objectives WHERE objective_name = 'Grow'").toInt(), 0);
-    for (auto [table, row] : QList<std::pair<const char *, qint64>>{
-             {"process", own}, {"process", plan}, {"dept_process", placed}, {"dept_process", inPlan}, {"process_kpi", measured}})
+    for (auto [table, row] : QList<std::pair<const char *, qint64>>{{"process", own},
+                                                                    {"process", plan},
+                                                                    {"dept_process", placed},
+                                                                    {"dept_process", inPlan},
+                                                                    {"process_kpi", measured}})
         EXPECT_EQ(m.db().scalar(QString("SELECT count(*) FROM %1 WHERE rowid = ?").arg(table), {row}).toInt(), 0)
             << table;
     EXPECT_EQ(m.db().scalar("SELECT parent_process FROM process WHERE rowid = ?", {detail}), "?");
     EXPECT_EQ(m.db().scalar("SELECT objective_name FROM process WHERE rowid = ?", {serve}), "?");
-    EXPECT_EQ(auditRows(m), QStringList({"Function DeleteObjective|Objective|Grow|Delete",
-                                         "frmMaintainModel|Objectives|Grow|FinalDel",
-                                         "Function DeleteProcess|Process|Grow|Delete",
-                                         "Function DeleteProcess|Process|Plan|Delete"}));
+    EXPECT_EQ(auditRows(m),
+              QStringList({"Function DeleteObjective|Objective|Grow|Delete",
+                           "frmMaintainModel|Objectives|Grow|FinalDel", "Function DeleteProcess|Process|Grow|Delete",
+                           "Function DeleteProcess|Process|Plan|Delete"}));
 }
 
 TEST(DeleteCascades, OneQuestionPerAction)
@@ -687,18 +757,28 @@ TEST(DeleteCascades, ALiveRecordBesideAMarkedTwinIsLeftWhole)
         QStringList links;
     };
     const QList<Kind> kinds = {
-        {"departments", "dept_title", [](const QString &t) { return DeleteDepartment(t); },
+        {"departments",
+         "dept_title",
+         [](const QString &t) { return DeleteDepartment(t); },
          {"dept_objective.dept_title", "dept_process.dept_title", "tblorganisationstructure.source_entity",
           "zerv.dept_title", "deptcommittee.dept_title"}},
-        {"process", "process_name", [](const QString &t) { return DeleteProcess(t); },
+        {"process",
+         "process_name",
+         [](const QString &t) { return DeleteProcess(t); },
          {"dept_process.process_name", "process_kpi.parent_process", "processobjective.process_name",
           "process.parent_process"}},
         {"kpis", "Name", [](const QString &t) { return DeleteKPI(t); }, {"kpi_link.parent_kpi", "zerv.Name"}},
-        {"resources", "res_desc", [](const QString &t) { return DeleteResource(t); },
+        {"resources",
+         "res_desc",
+         [](const QString &t) { return DeleteResource(t); },
          {"dept_resource.res_desc", "process_resource.res_desc", "tblResourceCard.res_desc"}},
-        {"objectives", "objective_name", [](const QString &t) { return DeleteObjective(t); },
+        {"objectives",
+         "objective_name",
+         [](const QString &t) { return DeleteObjective(t); },
          {"dept_objective.objective_name", "objectivecsf.objective_name", "processobjective.objective_name"}},
-        {"customer", "customer", [](const QString &t) { return DeleteCustomer(t); },
+        {"customer",
+         "customer",
+         [](const QString &t) { return DeleteCustomer(t); },
          {"dept_customer.customer", "process_customer.customer"}},
         {"committee", "committee_title", {}, {"deptcommittee.committee_title", "committeemember.committee_title"}},
         {"stakeholder", "stakeholder_name", {}, {"tblProcessStakeholder.stakeholder_name"}},
@@ -710,7 +790,8 @@ TEST(DeleteCascades, ALiveRecordBesideAMarkedTwinIsLeftWhole)
         const qint64 live = m.add(kind.table, {{kind.field, "Finance"}, {"recstate", "A"}});
         QList<std::pair<QString, qint64>> links;
         for (const QString &link : kind.links)
-            links.append({link.section('.', 0, 0), m.add(link.section('.', 0, 0), {{link.section('.', 1), "Finance"}})});
+            links.append(
+                {link.section('.', 0, 0), m.add(link.section('.', 0, 0), {{link.section('.', 1), "Finance"}})});
         const auto exists = [&](const QString &table, qint64 row) {
             return m.db().scalar(QString("SELECT count(*) FROM \"%1\" WHERE rowid = ?").arg(table), {row}).toInt() == 1;
         };
@@ -747,9 +828,10 @@ TEST(DeleteCascades, ANameSharedByTwoKindsTakesOnlyThePurgedKindsLinks)
     m.add("departments", {{"dept_title", "Payroll"}});
     m.add("stakeholder", {{"stakeholder_name", "Finance"}});
     m.add("customer", {{"customer", "Finance"}});
-    const qint64 reporting = m.add("tblorganisationstructure", {{"source_entity", "Finance"}, {"dest_entity", "Payroll"}});
-    const qint64 relation = m.add("process_relations", {{"source_entity", "Finance"}, {"dest_entity", "Make"},
-                                                         {"dept_title", "Payroll"}});
+    const qint64 reporting = m.add("tblorganisationstructure",
+                                   {{"source_entity", "Finance"}, {"dest_entity", "Payroll"}});
+    const qint64 relation = m.add("process_relations",
+                                  {{"source_entity", "Finance"}, {"dest_entity", "Make"}, {"dept_title", "Payroll"}});
     const qint64 stake = m.add("tblProcessStakeholder", {{"stakeholder_name", "Finance"}});
     const auto exists = [&](const char *table, qint64 row) {
         return m.db().scalar(QString("SELECT count(*) FROM \"%1\" WHERE rowid = ?").arg(table), {row}).toInt() == 1;

@@ -65,8 +65,8 @@ TEST(ModelFactory, ANumberNobodyGaveStaysEmptyInEveryTableAndAYesNoIsNo)
         for (const FieldDef &f : t.fields) {
             if (!f.isNumeric() || f.type == FieldType::Counter)
                 continue;
-            const QVariant v = s.dbModel->scalar(
-                QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(f.name, t.name), {row});
+            const QVariant v
+                = s.dbModel->scalar(QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(f.name, t.name), {row});
             if (f.type == FieldType::YesNo)
                 EXPECT_EQ(v.toInt(), 0) << how << ' ' << t.name.toStdString() << '.' << f.name.toStdString();
             else
@@ -110,7 +110,11 @@ TEST(ModelFactory, RefusesANonDatabaseFileAndLeavesItUntouched)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Standard Jet DB\n" + QByteArray(2000, '\x01'));
     f.close();
-    const QByteArray before = [&] { QFile r(path); r.open(QIODevice::ReadOnly); return r.readAll(); }();
+    const QByteArray before = [&] {
+        QFile r(path);
+        r.open(QIODevice::ReadOnly);
+        return r.readAll();
+    }();
     EXPECT_THROW(ModelFactory::upgradeModel(path), DbError);
     QFile r(path);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));

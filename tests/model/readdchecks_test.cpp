@@ -1,6 +1,6 @@
+#include "model/readdchecks.h"
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
-#include "model/readdchecks.h"
 #include "platform/database.h"
 #include "support/testsupport.h"
 
@@ -67,7 +67,8 @@ protected:
     }
     QString stateOf(qint64 row)
     {
-        return db().scalar(QString("SELECT recstate FROM \"%1\" WHERE _rowid_ = ?").arg(GetParam().table), {row})
+        return db()
+            .scalar(QString("SELECT recstate FROM \"%1\" WHERE _rowid_ = ?").arg(GetParam().table), {row})
             .toString();
     }
 
@@ -98,7 +99,8 @@ TEST_P(ReAddChecks, LiveRowInAnyStateButDeletedIsRefused)
         if (GetParam().announcesLive) {
             ASSERT_EQ(msgs.seen().size(), 1);
             EXPECT_EQ(msgs.seen().first().title, "The Travonel");
-            EXPECT_EQ(msgs.lastText(), "drills & \"bits\", LTD already exists in your model as \"Drills & \"Bits\", Ltd\"!");
+            EXPECT_EQ(msgs.lastText(),
+                      "drills & \"bits\", LTD already exists in your model as \"Drills & \"Bits\", Ltd\"!");
         } else {
             EXPECT_TRUE(msgs.seen().isEmpty());
         }

@@ -18,12 +18,18 @@ TEST_F(SessionTest, ResetRecordStatesMarksEveryRowUnchangedButTheDeleted)
     // Read-only: nothing is reset.
     session().setEditAllowed(false);
     EXPECT_FALSE(ResetRecordStates());
-    EXPECT_EQ(db.scalar("SELECT group_concat(coalesce(recstate, '-'), '') FROM (SELECT recstate FROM departments ORDER BY rowid)").toString(), "ED-");
+    EXPECT_EQ(
+        db.scalar(
+              "SELECT group_concat(coalesce(recstate, '-'), '') FROM (SELECT recstate FROM departments ORDER BY rowid)")
+            .toString(),
+        "ED-");
     session().setEditAllowed(true);
 
     // A row marked deleted stays marked: a reset never revives it.
     EXPECT_TRUE(ResetRecordStates());
-    EXPECT_EQ(db.scalar("SELECT group_concat(recstate, '') FROM (SELECT recstate FROM departments ORDER BY rowid)").toString(), ".D.");
+    EXPECT_EQ(db.scalar("SELECT group_concat(recstate, '') FROM (SELECT recstate FROM departments ORDER BY rowid)")
+                  .toString(),
+              ".D.");
     EXPECT_EQ(db.scalar("SELECT recstate FROM tblPhotoAlbum").toString(), ".");
     EXPECT_EQ(db.scalar("SELECT recstate FROM internalcomms").toString(), "A");
     EXPECT_EQ(session().rsDepartments.index(), "title");
@@ -55,8 +61,8 @@ TEST_F(SessionTest, ResetModelEditFlagsAsksFirstAndTouchesOnlyE)
     ResetModelEditFlags();
     ASSERT_EQ(msgs.seen().size(), 1);
     EXPECT_EQ(msgs.seen().at(0).buttons, MessageButtons::YesNo);
-    EXPECT_EQ(db.scalar("SELECT group_concat(recstate, '|') FROM (SELECT recstate FROM kpis ORDER BY rowid)")
-                  .toString(), "A|A|e|D");
+    EXPECT_EQ(db.scalar("SELECT group_concat(recstate, '|') FROM (SELECT recstate FROM kpis ORDER BY rowid)").toString(),
+              "A|A|e|D");
     EXPECT_EQ(db.scalar("SELECT recstate FROM customer").toString(), "E");
 }
 
@@ -74,9 +80,12 @@ TEST_F(SessionTest, AuditTrailWritesOnlyWhenSwitchedOnAndCutsTexts)
 
     Settings::setValue("Data", "UseAudit", "True");
     WriteAuditTrail(QString(5, ' ') + QString(195, 'f'), "KPIs", QString(250, 'k'), "");
-    const QVariantList row = session().dbModel->rows(
-        "SELECT length(Form), amendmenttype, length(recordkey), operation, UserName, dateofmodifcation "
-        "FROM tblAuditTrail").value(0);
+    const QVariantList row
+        = session()
+              .dbModel
+              ->rows("SELECT length(Form), amendmenttype, length(recordkey), operation, UserName, dateofmodifcation "
+                     "FROM tblAuditTrail")
+              .value(0);
     EXPECT_EQ(row.value(0).toInt(), 195);
     EXPECT_EQ(row.value(1).toString(), "KPIs");
     EXPECT_EQ(row.value(2).toInt(), 200);
@@ -88,11 +97,8 @@ TEST_F(SessionTest, AuditTrailWritesOnlyWhenSwitchedOnAndCutsTexts)
 TEST(SpecialChars, CommasAndAmpersandsBecomeWords)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {"Sales", "Sales"},
-        {"Sales, North", "Sales -  North"},
-        {"R & D", "R  and  D"},
-        {"R&D", "R and D"},
-        {" a,b&c ", " a - b and c "},
+        {"Sales", "Sales"}, {"Sales, North", "Sales -  North"}, {"R & D", "R  and  D"},
+        {"R&D", "R and D"}, {" a,b&c ", " a - b and c "},
     };
     for (const auto &[in, out] : cases) {
         QString text = in;

@@ -51,10 +51,10 @@ protected:
             db.exec("INSERT INTO departments (dept_title, recstate, Parent, layer_desc) VALUES (?, ?, ?, ?)",
                     {title, state, parent.isEmpty() ? QVariant() : parent, layer.isEmpty() ? QVariant() : layer});
         };
-        for (const QString title : {"Sales", "Works", "Planning", "Buying", "Stores", "Finance", "Ledger",
-                                     "Legal", "Audit", "Yard", "North", "South"})
+        for (const QString title : {"Sales", "Works", "Planning", "Buying", "Stores", "Finance", "Ledger", "Legal",
+                                    "Audit", "Yard", "North", "South"})
             dept(title, ".");
-        dept("Works", "D");                                          // a deleted namesake keeps its links
+        dept("Works", "D");                                         // a deleted namesake keeps its links
         dept("Head Office", ".", "Sales", " organisational head "); // its parent's rename names the head
         dept("Branch", "D", "Works");
         dept("Old Head", "D", "Works", "ORGANISATIONAL HEAD"); // deleted with the old Works: names no head
@@ -66,10 +66,12 @@ protected:
                 for (const QString &value : {title, title.toUpper(), "  " + title + " "}) {
                     for (const QString &recstate : state ? QStringList{".", "D"} : QStringList{QString()}) {
                         if (state)
-                            db.exec(QString("INSERT INTO \"%1\" (\"%2\", recstate) VALUES (?, ?)").arg(ref.table, ref.field),
+                            db.exec(QString("INSERT INTO \"%1\" (\"%2\", recstate) VALUES (?, ?)")
+                                        .arg(ref.table, ref.field),
                                     {value, recstate});
                         else
-                            db.exec(QString("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(ref.table, ref.field), {value});
+                            db.exec(QString("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(ref.table, ref.field),
+                                    {value});
                     }
                 }
             }
@@ -140,12 +142,12 @@ TEST_F(DepartmentRenameBatch, SetBasedWritesWhatOneByOneWrites)
         {"Yard", "Buying"},                 // still held: refused
         {"Finance", "Accounts"},            // then another takes the old name
         {"Ledger", "Finance"},
-        {"Audit ", "Review"},               // blanks around the old name
-        {"Legal", "LEGAL"},                 // its own name in capitals
-        {"North", "South"},                 // a swap: the first is refused
+        {"Audit ", "Review"}, // blanks around the old name
+        {"Legal", "LEGAL"},   // its own name in capitals
+        {"North", "South"},   // a swap: the first is refused
         {"South", "North"},
-        {"Review", "?"},                    // a placeholder: declined
-        {"Plans", "Planning"},              // a chain back to the first name
+        {"Review", "?"},       // a placeholder: declined
+        {"Plans", "Planning"}, // a chain back to the first name
         {"Depot", "Yard Two"},
     };
     const QString one = folder.filePath("one.mdb");
@@ -196,14 +198,14 @@ TEST_F(DepartmentRenameBatch, ALookAlikeOfAnotherTitleIsRefusedAndOfItsOwnIsWrit
         CascadeResult result;
     };
     const QList<Case> cases = {
-        {"Works", "Cafe\u0301 Dept", CascadeResult::Declined},               // decomposed
-        {"Yard", "CAF\u00C9 DEPT", CascadeResult::Declined},                 // another letter case
+        {"Works", "Cafe\u0301 Dept", CascadeResult::Declined},                         // decomposed
+        {"Yard", "CAF\u00C9 DEPT", CascadeResult::Declined},                           // another letter case
         {"North", "\uFF2E\uFF45\uFF57 \uFF24\uFF45\uFF50\uFF54", CascadeResult::Done}, // full width
-        {"South", "NEW DEPT", CascadeResult::Declined},                     // the batch gave it just now
-        {"Depot\u00A0", "Depot", CascadeResult::Done},                      // an older file's blank
-        {cafe, "CAF\u00C9 DEPT", CascadeResult::Done},                       // its own, in capitals
-        {"Cafe\u0301 Two", "Caf\u00E9 Two", CascadeResult::Done},             // its own, composed
-        {"Works", "Caf\u00E9\r\nTwo", CascadeResult::Declined},              // a line break for a blank
+        {"South", "NEW DEPT", CascadeResult::Declined},                                // the batch gave it just now
+        {"Depot\u00A0", "Depot", CascadeResult::Done},                                 // an older file's blank
+        {cafe, "CAF\u00C9 DEPT", CascadeResult::Done},                                 // its own, in capitals
+        {"Cafe\u0301 Two", "Caf\u00E9 Two", CascadeResult::Done},                      // its own, composed
+        {"Works", "Caf\u00E9\r\nTwo", CascadeResult::Declined},                        // a line break for a blank
     };
     Renames renames;
     std::vector<CascadeResult> expected;
@@ -211,8 +213,8 @@ TEST_F(DepartmentRenameBatch, ALookAlikeOfAnotherTitleIsRefusedAndOfItsOwnIsWrit
         renames.emplace_back(c.from, c.to);
         expected.push_back(c.result);
     }
-    const QStringList kept = {"CAF\u00C9 DEPT", "Works", "Yard", "\uFF2E\uFF45\uFF57 \uFF24\uFF45\uFF50\uFF54", "South",
-                              "Depot", "Caf\u00E9 Two"};
+    const QStringList kept = {"CAF\u00C9 DEPT", "Works", "Yard",         "\uFF2E\uFF45\uFF57 \uFF24\uFF45\uFF50\uFF54",
+                              "South",          "Depot", "Caf\u00E9 Two"};
     for (const int togetherFrom : {1000, 1}) {
         const QString path = folder.filePath(QString("alike%1.mdb").arg(togetherFrom));
         ModelFactory::createModel(path);
@@ -224,7 +226,8 @@ TEST_F(DepartmentRenameBatch, ALookAlikeOfAnotherTitleIsRefusedAndOfItsOwnIsWrit
         }
         const Outcome got = renameInBatches(path, renames, togetherFrom);
         EXPECT_EQ(got.results, expected) << "together from " << togetherFrom;
-        EXPECT_TRUE(got.told.contains("The Travonel: Cafe\u0301 Dept already exists in your model as \"Caf\u00E9 Dept\"!"))
+        EXPECT_TRUE(
+            got.told.contains("The Travonel: Cafe\u0301 Dept already exists in your model as \"Caf\u00E9 Dept\"!"))
             << got.told.join('\n').toStdString();
         Database db(path, Database::OpenMode::ReadOnly);
         QStringList titles;

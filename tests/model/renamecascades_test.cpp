@@ -1,6 +1,6 @@
+#include "model/renamecascades.h"
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
-#include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "support/testsupport.h"
@@ -23,12 +23,18 @@ QString expected(Rule rule, const QString &oldValue, const QString &newName)
 {
     const QString t = newName.trimmed();
     switch (rule) {
-    case Rule::Passed: return newName;
-    case Rule::Trim: return t;
-    case Rule::Trim200: return t.left(200);
-    case Rule::Cut200: return newName.left(200);
-    case Rule::Trim30: return t.left(30);
-    case Rule::Keep: return oldValue;
+    case Rule::Passed:
+        return newName;
+    case Rule::Trim:
+        return t;
+    case Rule::Trim200:
+        return t.left(200);
+    case Rule::Cut200:
+        return newName.left(200);
+    case Rule::Trim30:
+        return t.left(30);
+    case Rule::Keep:
+        return oldValue;
     }
     return {};
 }
@@ -50,7 +56,7 @@ struct CascadeCase
     Rule masterRule;
     bool masterMarksEdited;
     QList<Link> links;
-    bool exact = false; // names compare untrimmed
+    bool exact = false;              // names compare untrimmed
     const char *failTable = nullptr; // a table written late in the cascade
     QString failText;
 };
@@ -69,7 +75,12 @@ void PrintTo(const CascadeCase &c, std::ostream *os)
 QList<CascadeCase> cascadeCases()
 {
     return {
-        {"Department", RenameDepartment, "departments", "dept_title", Rule::Trim, true,
+        {"Department",
+         RenameDepartment,
+         "departments",
+         "dept_title",
+         Rule::Trim,
+         true,
          {{"tblDocumentRegister", "LinkedTo", Rule::Trim},
           {"member", "dept_title", Rule::Trim},
           {"dept_process", "dept_title", Rule::Trim200},
@@ -110,10 +121,16 @@ QList<CascadeCase> cascadeCases()
           {"tblProcessStore", "dept_title", Rule::Keep},
           {"tblSwimLane", "dept_title", Rule::Keep},
           {"tblAuditTrail", "recordkey", Rule::Keep}},
-         false, "tblOrgBudget",
+         false,
+         "tblOrgBudget",
          "There was an error editing Department Data!  If fault persists please contact Halvern Software "
          "(01632 960777)!"},
-        {"Process", RenameProcess, "process", "process_name", Rule::Trim, false,
+        {"Process",
+         RenameProcess,
+         "process",
+         "process_name",
+         Rule::Trim,
+         false,
          {{"process", "parent_process", Rule::Trim, true},
           {"tblprocess_or", "process_name", Rule::Passed},
           {"dept_process", "process_name", Rule::Trim},
@@ -159,8 +176,15 @@ QList<CascadeCase> cascadeCases()
           {"tblDocumentList", "LinkedTo", Rule::Trim},
           {"diagramnotes", "diagram", Rule::Trim},
           {"tblAuditTrail", "recordkey", Rule::Keep}},
-         false, "tblSwimLaneOwner", "There was an error editing Process title!" + kContact},
-        {"KPI", RenameKPI, "kpis", "Name", Rule::Trim200, false,
+         false,
+         "tblSwimLaneOwner",
+         "There was an error editing Process title!" + kContact},
+        {"KPI",
+         RenameKPI,
+         "kpis",
+         "Name",
+         Rule::Trim200,
+         false,
          {{"zerv", "Name", Rule::Trim200},
           {"kpi_link", "parent_kpi", Rule::Trim200},
           {"kpi_link", "child_kpi", Rule::Trim200},
@@ -172,8 +196,15 @@ QList<CascadeCase> cascadeCases()
           {"tblDocumentRegister", "LinkedTo", Rule::Trim},
           {"tblProcessInTransitInventory", "Source", Rule::Trim200},
           {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
-         false, "process_kpi", "There was an error editing Indicator title!" + kContact},
-        {"Resource", RenameResource, "resources", "res_desc", Rule::Passed, false,
+         false,
+         "process_kpi",
+         "There was an error editing Indicator title!" + kContact},
+        {"Resource",
+         RenameResource,
+         "resources",
+         "res_desc",
+         Rule::Passed,
+         false,
          {{"process_resource", "res_desc", Rule::Trim},
           {"process_relations", "source_entity", Rule::Trim},
           {"process_relations", "dest_entity", Rule::Trim},
@@ -187,12 +218,25 @@ QList<CascadeCase> cascadeCases()
           {"tblDocumentRegister", "LinkedTo", Rule::Trim},
           {"tblProcessInTransitInventory", "Source", Rule::Trim200},
           {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
-         false, "tblProcessInTransitInventory", "There was an error editing Resource title!" + kContact},
-        {"Committee", RenameCommittee, "committee", "committee_title", Rule::Passed, false,
-         {{"deptcommittee", "committee_title", Rule::Passed},
-          {"committeemember", "committee_title", Rule::Passed}},
-         true, "committeemember", "There was an error editing Committee title!" + kContact},
-        {"ISIT", RenameISIT, "tblISIT", "acronym", Rule::Trim30, false,
+         false,
+         "tblProcessInTransitInventory",
+         "There was an error editing Resource title!" + kContact},
+        {"Committee",
+         RenameCommittee,
+         "committee",
+         "committee_title",
+         Rule::Passed,
+         false,
+         {{"deptcommittee", "committee_title", Rule::Passed}, {"committeemember", "committee_title", Rule::Passed}},
+         true,
+         "committeemember",
+         "There was an error editing Committee title!" + kContact},
+        {"ISIT",
+         RenameISIT,
+         "tblISIT",
+         "acronym",
+         Rule::Trim30,
+         false,
          {{"tblISITRel", "Source", Rule::Trim},
           {"tblProcessIT", "Title", Rule::Trim200},
           {"process_relations", "source_entity", Rule::Trim},
@@ -200,8 +244,15 @@ QList<CascadeCase> cascadeCases()
           {"tblDocumentRegister", "LinkedTo", Rule::Trim},
           {"tblProcessInTransitInventory", "Source", Rule::Trim200},
           {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
-         false, "tblISIT", "There was an error editing IS/IT acronym!" + kContact},
-        {"Customer", RenameCustomer, "customer", "customer", Rule::Passed, false,
+         false,
+         "tblISIT",
+         "There was an error editing IS/IT acronym!" + kContact},
+        {"Customer",
+         RenameCustomer,
+         "customer",
+         "customer",
+         Rule::Passed,
+         false,
          {{"process_customer", "customer", Rule::Trim},
           {"process_relations", "parent_process", Rule::Trim},
           {"process_relations", "source_entity", Rule::Trim},
@@ -211,8 +262,15 @@ QList<CascadeCase> cascadeCases()
           {"tblProcessInTransitInventory", "Source", Rule::Trim200},
           {"tblProcessInTransitInventory", "Dest", Rule::Trim200},
           {"tblAuditTrail", "recordkey", Rule::Keep}},
-         false, "process_relations", "There was an error in Edit Customer Title!"},
-        {"Store", RenameStore, "tblStore", "storetitle", Rule::Trim200, false,
+         false,
+         "process_relations",
+         "There was an error in Edit Customer Title!"},
+        {"Store",
+         RenameStore,
+         "tblStore",
+         "storetitle",
+         Rule::Trim200,
+         false,
          {{"tblStoreInventory", "storetitle", Rule::Trim200},
           {"tblProcessStore", "storetitle", Rule::Trim200},
           {"process_relations", "source_entity", Rule::Trim200},
@@ -220,7 +278,9 @@ QList<CascadeCase> cascadeCases()
           {"tblDocumentRegister", "LinkedTo", Rule::Trim200},
           {"tblProcessInTransitInventory", "Source", Rule::Trim200},
           {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
-         false, "tblProcessInTransitInventory", "There was an error editing Store title!" + kContact},
+         false,
+         "tblProcessInTransitInventory",
+         "There was an error editing Store title!" + kContact},
     };
 }
 
@@ -265,13 +325,13 @@ protected:
 
     QString valueOf(const Placed &p)
     {
-        return db().scalar(QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(p.field, p.table), {p.row})
+        return db()
+            .scalar(QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(p.field, p.table), {p.row})
             .toString();
     }
     QString stateOf(const Placed &p)
     {
-        return db().scalar(QString("SELECT recstate FROM \"%1\" WHERE _rowid_ = ?").arg(p.table), {p.row})
-            .toString();
+        return db().scalar(QString("SELECT recstate FROM \"%1\" WHERE _rowid_ = ?").arg(p.table), {p.row}).toString();
     }
 
     // Every table of the case as text, to prove that a refused or failed rename changed nothing.
@@ -308,7 +368,9 @@ protected:
                 const qint64 row = insert(l.table, l.field, value, recstate);
                 const bool rewritten = holds && l.rule != Rule::Keep;
                 placed.append({l.table, l.field, row, rewritten ? expected(l.rule, value, kNewName) : value,
-                               !state ? QString() : rewritten && l.marksEdited && recstate != "D" ? "E" : recstate});
+                               !state                                          ? QString()
+                               : rewritten && l.marksEdited && recstate != "D" ? "E"
+                                                                               : recstate});
             };
             add(oldName.toUpper(), ".", false);
             add(oldName, ".", true);
@@ -325,8 +387,7 @@ protected:
 };
 
 class RenameCascades : public RenameCascade, public ::testing::WithParamInterface<CascadeCase>
-{
-};
+{};
 
 TEST_P(RenameCascades, RewritesEveryRowThatHoldsTheNameAndNoOther)
 {
@@ -402,9 +463,8 @@ TEST_P(RenameCascades, PlaceholdersAndNamesTooLongForTheLinksAreRefused)
     const QString before = dump(c);
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     for (const QString &name : {QString("?"), QString(" . "), QString("   "), QString(201, 'x'),
-                                QString(" ") + QString(200, 'x'), QString(199, 'x') + emoji + "y",
-                                QString("\u00A0\t"), QString("Mark\u00ADeting"), QString("\u202EMarketing"),
-                                QString("Marketing\u200B")}) {
+                                QString(" ") + QString(200, 'x'), QString(199, 'x') + emoji + "y", QString("\u00A0\t"),
+                                QString("Mark\u00ADeting"), QString("\u202EMarketing"), QString("Marketing\u200B")}) {
         msgs.clear();
         EXPECT_EQ(c.rename("Sales", name), CascadeResult::Declined) << name.size();
         ASSERT_EQ(msgs.seen().size(), 1) << name.size();
@@ -447,7 +507,8 @@ TEST_P(RenameCascades, AnUntitledRecordTakesTheNameWithNothingCarried)
     EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
     EXPECT_EQ(valueOf(placed.first()), placed.first().value);
     for (qsizetype i = 1; i < placed.size(); ++i)
-        EXPECT_EQ(valueOf(placed.at(i)), links.at(i)) << placed.at(i).table.toStdString() << "." << placed.at(i).field.toStdString();
+        EXPECT_EQ(valueOf(placed.at(i)), links.at(i))
+            << placed.at(i).table.toStdString() << "." << placed.at(i).field.toStdString();
 
     // Two untitled records and the handle on neither: which one is meant cannot be told.
     const qint64 other = insert(c.masterTable, c.masterField, "", ".");
@@ -460,8 +521,10 @@ TEST_P(RenameCascades, AnUntitledRecordTakesTheNameWithNothingCarried)
     EXPECT_EQ(dump(c), named);
     ASSERT_TRUE(handle->goToRow(other));
     EXPECT_EQ(c.rename("", "Marketing"), CascadeResult::Done);
-    EXPECT_EQ(db().scalar(QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(c.masterField, c.masterTable), {other})
-                  .toString().trimmed(),
+    EXPECT_EQ(db().scalar(QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(c.masterField, c.masterTable),
+                          {other})
+                  .toString()
+                  .trimmed(),
               "Marketing");
 }
 

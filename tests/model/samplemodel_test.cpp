@@ -1,5 +1,5 @@
-#include "model/modelsession.h"
 #include "model/samplemodel.h"
+#include "model/modelsession.h"
 #include "platform/database.h"
 #include "support/testsupport.h"
 
@@ -124,10 +124,10 @@ TEST_F(SampleModel, EveryLinkNamesRecordsThatExist)
         {"dept_process.process_name", {"process.process_name"}},
         {"process_relations.parent_process", {"process.process_name"}},
         {"process_relations.dept_title", {"departments.dept_title"}},
-        {"process_relations.source_entity", {"process.process_name", "customer.customer", "departments.dept_title",
-                                             "resources.res_desc", "kpis.Name"}},
-        {"process_relations.dest_entity", {"process.process_name", "customer.customer", "departments.dept_title",
-                                           "resources.res_desc", "kpis.Name"}},
+        {"process_relations.source_entity",
+         {"process.process_name", "customer.customer", "departments.dept_title", "resources.res_desc", "kpis.Name"}},
+        {"process_relations.dest_entity",
+         {"process.process_name", "customer.customer", "departments.dept_title", "resources.res_desc", "kpis.Name"}},
         {"process_kpi.process_name", {"process.process_name"}},
         {"process_kpi.parent_process", {"process.process_name"}},
         {"process_kpi.Name", {"kpis.Name"}},
@@ -170,16 +170,19 @@ TEST_F(SampleModel, KpisInAllFourPerspectivesAndEveryChartElementPlaced)
     EXPECT_EQ(texts("SELECT tnname FROM zervquads ORDER BY tnname"),
               (QStringList{"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"}));
     for (const char *quadrant : {"Economic", "Efficient", "Effective", "Evolve"}) {
-        EXPECT_GT(db->scalar("SELECT count(*) FROM objectives WHERE quadrant = ?", {quadrant}).toInt(), 0)
-            << quadrant;
+        EXPECT_GT(db->scalar("SELECT count(*) FROM objectives WHERE quadrant = ?", {quadrant}).toInt(), 0) << quadrant;
     }
     // The chart drawers fail on a stakeholder without a place and on a size without its other half.
     EXPECT_EQ(db->scalar("SELECT count(*) FROM departments WHERE intent_loc_x IS NULL OR intent_loc_y IS NULL "
-                         "OR intentwide <= 0 OR intentheight <= 0").toInt(), 0);
+                         "OR intentwide <= 0 OR intentheight <= 0")
+                  .toInt(),
+              0);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM stakeholder WHERE coord_x IS NULL OR coord_y IS NULL").toInt(), 0);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM committee WHERE coord_y IS NULL OR intHeight IS NULL").toInt(), 0);
     // Each top process has a model: sub-processes placed in it.
     EXPECT_EQ(db->scalar("SELECT count(*) FROM process p WHERE p.parent_process = p.process_name AND NOT EXISTS "
                          "(SELECT 1 FROM dept_process d WHERE d.parent_process = p.process_name "
-                         "AND d.dept_title = p.dept_title)").toInt(), 0);
+                         "AND d.dept_title = p.dept_title)")
+                  .toInt(),
+              0);
 }

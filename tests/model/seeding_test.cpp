@@ -54,8 +54,12 @@ TEST_F(SessionTest, PerspectiveLookups)
         QString title;
     };
     const QList<Case> cases = {
-        {"KPI Economic", "Economic", "No"}, {"kpi economic", "No", "No"}, {"Spare1", "Spare 1", "No"},
-        {"Spare 1", "No", "People"},        {"Economic", "No", "Money"},  {"Spare2", "No", "No"},
+        {"KPI Economic", "Economic", "No"},
+        {"kpi economic", "No", "No"},
+        {"Spare1", "Spare 1", "No"},
+        {"Spare 1", "No", "People"},
+        {"Economic", "No", "Money"},
+        {"Spare2", "No", "No"},
         {"Spare 2", "No", "No"},
     };
     for (const Case &c : cases) {
@@ -73,11 +77,34 @@ TEST_F(SessionTest, EmptyTablesAreSeededOnceAndFilledOnesLeftAlone)
     SeedEmptyTables();
     SeedEmptyTables();
     const QStringList seeded = {
-        "objectives", "resources", "res_type", "zerv", "kpis", "techniques", "series",
-        "staff", "sysconf", "dept_resource", "dept_objective", "process", "dept_process",
-        "process_resource", "process_kpi", "process_relations", "process_type", "purpose",
-        "stakeholder", "dept_purpose", "stakeholder_purpose", "process_purpose",
-        "process_customer", "dept_customer", "customer", "internalcomms", "strategystatement", "charter",
+        "objectives",
+        "resources",
+        "res_type",
+        "zerv",
+        "kpis",
+        "techniques",
+        "series",
+        "staff",
+        "sysconf",
+        "dept_resource",
+        "dept_objective",
+        "process",
+        "dept_process",
+        "process_resource",
+        "process_kpi",
+        "process_relations",
+        "process_type",
+        "purpose",
+        "stakeholder",
+        "dept_purpose",
+        "stakeholder_purpose",
+        "process_purpose",
+        "process_customer",
+        "dept_customer",
+        "customer",
+        "internalcomms",
+        "strategystatement",
+        "charter",
     };
     for (const QString &table : seeded)
         EXPECT_EQ(session().dbModel->scalar(QString("SELECT count(*) FROM \"%1\"").arg(table)).toInt(), 1)

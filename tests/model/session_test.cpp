@@ -10,8 +10,8 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -111,9 +111,9 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedFallsBackToTheSample)
         OpenModel(path);
         // Which file was refused and why, before the sample takes its place.
         ASSERT_EQ(msgs.seen().size(), 1) << path.toStdString();
-        EXPECT_EQ(msgs.lastText(), (path == garbage ? notAModelFileText(garbage)
-                                                    : "The model file \"" + path + "\" does not exist.")
-                                       + "\n\nThe sample model is opened in its place.");
+        EXPECT_EQ(msgs.lastText(),
+                  (path == garbage ? notAModelFileText(garbage) : "The model file \"" + path + "\" does not exist.")
+                      + "\n\nThe sample model is opened in its place.");
         EXPECT_EQ(session().boolModelOpen, 0) << path.toStdString(); // the flag reads False
         EXPECT_EQ(session().modelFilePath(), sample);
         EXPECT_EQ(storedDataPath(), sample);
@@ -152,7 +152,9 @@ TEST_F(SessionTest, OpeningOverAnOpenModelLogsTheFirstOneOff)
     const QString user = GetWindowsUserName().trimmed();
     EXPECT_EQ(scalar(first, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), 0);
     EXPECT_EQ(scalar(first, "SELECT count(*) FROM tblAuditTrail WHERE operation = 'Logged off' AND recordkey = ?",
-                     {first}).toInt(), 1);
+                     {first})
+                  .toInt(),
+              1);
     EXPECT_EQ(scalar(second, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), -1);
 }
 
@@ -243,8 +245,8 @@ TEST_F(SessionTest, CurrentUsersKeepOneRowPerUser)
     // A row removed by hand: the log-off adds it again, logged off.
     session().dbModel->exec("DELETE FROM tblCurrentUsers WHERE UserName = 'second.user'");
     LogOffCurrentUser();
-    EXPECT_EQ(scalar(path, "SELECT recstate || loggedin FROM tblCurrentUsers WHERE UserName = 'second.user'")
-                  .toString(), "A0");
+    EXPECT_EQ(scalar(path, "SELECT recstate || loggedin FROM tblCurrentUsers WHERE UserName = 'second.user'").toString(),
+              "A0");
     hadUser ? qputenv("USER", realUser) : qunsetenv("USER");
     EXPECT_EQ(scalar(path, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {me}).toInt(), -1);
 }
@@ -435,7 +437,8 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
         Database db(path, Database::OpenMode::ReadWrite);
         Database::Transaction t(db);
         for (int i = 0; i < 3000; ++i)
-            db.exec("INSERT INTO departments (dept_title, dept_desc) VALUES (?, ?)", {QString("D%1").arg(i), QString(400, 'x')});
+            db.exec("INSERT INTO departments (dept_title, dept_desc) VALUES (?, ?)",
+                    {QString("D%1").arg(i), QString(400, 'x')});
         t.commit();
     }
     session().strModelPath = path;
@@ -450,14 +453,16 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
     };
     {
         Database db(path, Database::OpenMode::ReadWrite);
-        db.exec("DELETE FROM departments WHERE dept_title IN (SELECT dept_title FROM departments WHERE dept_title LIKE 'D%' "
+        db.exec("DELETE FROM departments WHERE dept_title IN (SELECT dept_title FROM departments WHERE dept_title LIKE "
+                "'D%' "
                 "ORDER BY rowid LIMIT 200)");
     }
     ASSERT_LT(freeShare(), 0.1);
     EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::NotNeeded);
     {
         Database db(path, Database::OpenMode::ReadWrite);
-        db.exec("DELETE FROM departments WHERE dept_title IN (SELECT dept_title FROM departments WHERE dept_title LIKE 'D%' "
+        db.exec("DELETE FROM departments WHERE dept_title IN (SELECT dept_title FROM departments WHERE dept_title LIKE "
+                "'D%' "
                 "ORDER BY rowid LIMIT 400)");
     }
     ASSERT_GE(freeShare(), 0.1);
@@ -579,12 +584,15 @@ TEST_F(SessionTest, AModelHeldAloneOrWithoutALockOpensReadOnlyAndSaysWhy)
         QString told;
     } cases[] = {
         {"held alone", true,
-         "The model " + path + " is being rolled back or compacted by another copy of the program (the list of "
-         "current users names nobody else: it may be a copy of your own), which holds it alone until it is done. It "
-         "is opened read-only meanwhile: nothing in it can be changed until it is opened again."},
+         "The model " + path
+             + " is being rolled back or compacted by another copy of the program (the list of "
+               "current users names nobody else: it may be a copy of your own), which holds it alone until it is done. "
+               "It "
+               "is opened read-only meanwhile: nothing in it can be changed until it is opened again."},
         {"no lock to ask", false,
-         "The model " + path + " is opened read-only: its lock file " + lockFile + " cannot be used, so other "
-         "copies of the program could not tell that it is open here. Nothing in it can be changed."},
+         "The model " + path + " is opened read-only: its lock file " + lockFile
+             + " cannot be used, so other "
+               "copies of the program could not tell that it is open here. Nothing in it can be changed."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,8 +664,9 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
     EXPECT_EQ(session().boolModelOpen, -1);
     EXPECT_EQ(session().modelFilePath(), path);
     EXPECT_FALSE(session().isWritable());
-    EXPECT_EQ(msgs.titledTexts(), QStringList{"Travonel: The model " + path + " is opened read-only: you may not "
-                                              "write to its file or its folder, so nothing in it can be changed."});
+    EXPECT_EQ(msgs.titledTexts(), QStringList{"Travonel: The model " + path
+                                              + " is opened read-only: you may not "
+                                                "write to its file or its folder, so nothing in it can be changed."});
     EXPECT_THROW(session().requireWritable(), DbError);
     closeOpenModel();
     EXPECT_EQ(test::fileBytes(path), before);

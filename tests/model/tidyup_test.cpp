@@ -96,8 +96,13 @@ TEST_F(TidyUpTest, BrokenOrganisationLinksGoAlways)
     openNewModel();
     const QVariant null;
     const QList<std::pair<QVariant, QVariant>> links = {
-        {".", "A"}, {"A", " . "}, {"ORGANISATIONAL HEAD", "B"}, {"B", " ORGANISATIONAL HEAD"},
-        {"B", "organisational head"}, {"A", "B"}, {null, "C"},
+        {".", "A"},
+        {"A", " . "},
+        {"ORGANISATIONAL HEAD", "B"},
+        {"B", " ORGANISATIONAL HEAD"},
+        {"B", "organisational head"},
+        {"A", "B"},
+        {null, "C"},
     };
     for (const auto &[source, dest] : links)
         db().exec("INSERT INTO tblorganisationstructure (source_entity, dest_entity) VALUES (?, ?)", {source, dest});
@@ -115,14 +120,13 @@ TEST_F(TidyUpTest, MemberIdentifiersAreRebuiltOnlyWhereTheyChange)
     const QVariant null;
     const QList<QVariantList> members = {
         // rec_id, dept_title, memberid, recstate
-        {1, "Finance", "FIN/2", "A"},  // swaps identifiers with member 2
-        {2, "finance", "FIN/1", "A"},
-        {3, "Sales", null, "A"},       // no identifier yet: no committee row to follow
-        {4, "Finance", "FIN/4", "."},  // already right: not written
-        {5, "Finance", "X", "D"},      // marked deleted
-        {6, "Loose", "KEEP", "A"},     // department without a prefix
-        {7, "Nowhere", "KEEP", "A"},   // no such department
-        {8, "Finance", "KEEP", null},  // no record state
+        {1, "Finance", "FIN/2", "A"},                          // swaps identifiers with member 2
+        {2, "finance", "FIN/1", "A"}, {3, "Sales", null, "A"}, // no identifier yet: no committee row to follow
+        {4, "Finance", "FIN/4", "."},                          // already right: not written
+        {5, "Finance", "X", "D"},                              // marked deleted
+        {6, "Loose", "KEEP", "A"},                             // department without a prefix
+        {7, "Nowhere", "KEEP", "A"},                           // no such department
+        {8, "Finance", "KEEP", null},                          // no record state
     };
     for (const QVariantList &m : members)
         db().exec("INSERT INTO member (rec_id, dept_title, memberid, recstate) VALUES (?, ?, ?, ?)", m);
@@ -133,7 +137,8 @@ TEST_F(TidyUpTest, MemberIdentifiersAreRebuiltOnlyWhereTheyChange)
 
     EXPECT_EQ(column("SELECT memberid || ':' || coalesce(recstate, '<null>') FROM member ORDER BY rec_id"),
               (QStringList{"FIN/1:E", "FIN/2:E", "SAL/3:E", "FIN/4:.", "X:D", "KEEP:A", "KEEP:A", "KEEP:<null>"}));
-    EXPECT_EQ(column("SELECT committee_title || ':' || memberid || ':' || recstate FROM committeemember ORDER BY rowid"),
+    EXPECT_EQ(column(
+                  "SELECT committee_title || ':' || memberid || ':' || recstate FROM committeemember ORDER BY rowid"),
               (QStringList{"Board:FIN/1:E", "Board:FIN/2:E", "Audit:OTHER:.", "Audit:FIN/4:."}));
 
     // A second run finds nothing to change.
@@ -155,17 +160,13 @@ TEST_F(TidyUpTest, MemberIdentifiersFollowTheDepartmentTheSeekFinds)
               "('Padded ', 'PAD', 'A'), ('Held', 'H', ' D '), ('TWIN', 'TW', 'D'), ('Twin', NULL, 'A')");
     const QList<QVariantList> members = {
         // rec_id, dept_title, memberid, recstate
-        {1, "sales", " M1 ", "A"},
-        {2, "Buying", "SAME", "A"},  // first of the old identifier
-        {3, "SALES", "SAME", "A"},
-        {4, "Sales ", "KEEP", "A"},  // no department of that title
-        {5, "Padded", "KEEP", "A"},
-        {6, "Stores", "M6", "A"},    // an empty prefix is a prefix
-        {7, "Buying", "M7", "d"},    // only "D" marks a member deleted
-        {8, "Buying", "M8", " D"},
-        {9, "Buying", "B1/9", " "},  // already right
-        {10, "held", "M10", "A"},    // a department marked deleted is found when it is the only one
-        {11, "twin", "KEEP", "A"},   // the live department, without a prefix
+        {1, "sales", " M1 ", "A"},  {2, "Buying", "SAME", "A"}, // first of the old identifier
+        {3, "SALES", "SAME", "A"},  {4, "Sales ", "KEEP", "A"}, // no department of that title
+        {5, "Padded", "KEEP", "A"}, {6, "Stores", "M6", "A"},   // an empty prefix is a prefix
+        {7, "Buying", "M7", "d"},                               // only "D" marks a member deleted
+        {8, "Buying", "M8", " D"},  {9, "Buying", "B1/9", " "}, // already right
+        {10, "held", "M10", "A"},  // a department marked deleted is found when it is the only one
+        {11, "twin", "KEEP", "A"}, // the live department, without a prefix
     };
     for (const QVariantList &m : members)
         db().exec("INSERT INTO member (rec_id, dept_title, memberid, recstate) VALUES (?, ?, ?, ?)", m);
@@ -211,7 +212,8 @@ TEST_F(TidyUpTest, AFailingStepLeavesTheOthersToRun)
 TEST_F(TidyUpTest, TheMonthEndQuestionComesOnTheLastDayWhileEditingIsAllowed)
 {
     openNewModel();
-    db().exec("INSERT INTO departments (dept_title, recstate) VALUES ('Sales', 'E'), ('Buying', ' E'), ('Stores', 'e')");
+    db().exec(
+        "INSERT INTO departments (dept_title, recstate) VALUES ('Sales', 'E'), ('Buying', ' E'), ('Stores', 'e')");
     test::ScriptedMessages msgs;
     for (const QDate &day : {QDate(2024, 2, 28), QDate(2024, 3, 1), QDate(2023, 4, 29)})
         TidyUpModel("True", day);

@@ -85,8 +85,7 @@ TEST_F(DateEntryTest, WhatIsTypedIntoADateBoxIsTheDateStored)
         // The box shows what will be stored.
         EXPECT_EQ(box->dateOrNull(), c.after.toDate()) << c.what;
         ASSERT_TRUE(w->saveRecord()) << c.what;
-        const QVariant saved =
-            stored("SELECT plannedstart FROM objectives WHERE objective_name = ?", {kObjective});
+        const QVariant saved = stored("SELECT plannedstart FROM objectives WHERE objective_name = ?", {kObjective});
         EXPECT_EQ(saved.isNull(), c.after.isNull()) << c.what;
         EXPECT_EQ(saved.toDate(), c.after.toDate()) << c.what;
     }
@@ -136,7 +135,8 @@ TEST_F(DateEntryTest, EachLocaleTakesItsOwnDigitsBack)
             EXPECT_EQ(refusals(), 0) << msgs.lastText().toStdString();
         }
         ASSERT_TRUE(w->saveRecord());
-        EXPECT_EQ(stored("SELECT plannedstart FROM objectives WHERE objective_name = ?", {kObjective}).toDate(), c.after);
+        EXPECT_EQ(stored("SELECT plannedstart FROM objectives WHERE objective_name = ?", {kObjective}).toDate(),
+                  c.after);
         area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -180,16 +180,17 @@ TEST_F(DateEntryTest, EveryDateBoxTakesATypedDateExactly)
     ASSERT_EQ(process->txtProcessNames.first()->text(), kProcess);
     ASSERT_TRUE(process->editRecord());
     const QList<QPair<DateCombo *, const char *>> boxes = {{process->dtAuditDate, "auditdate"},
-                                                          {process->cboStartDate, "StartDate"},
-                                                          {process->cboEndDate, "enddate"},
-                                                          {process->cboActualStart, "actualstartdate"},
-                                                          {process->cboActualEnd, "actualenddate"}};
+                                                           {process->cboStartDate, "StartDate"},
+                                                           {process->cboEndDate, "enddate"},
+                                                           {process->cboActualStart, "actualstartdate"},
+                                                           {process->cboActualEnd, "actualenddate"}};
     for (int i = 0; i < boxes.size(); ++i)
         type(boxes.at(i).first, QString("%1/01/2027").arg(i + 1, 2, 10, QChar('0')));
     ASSERT_TRUE(process->saveRecord());
     for (int i = 0; i < boxes.size(); ++i)
         EXPECT_EQ(stored(QString("SELECT \"%1\" FROM process WHERE process_name = ?").arg(boxes.at(i).second),
-                         {kProcess}).toDate(),
+                         {kProcess})
+                      .toDate(),
                   QDate(2027, 1, i + 1))
             << boxes.at(i).second;
 
@@ -199,15 +200,16 @@ TEST_F(DateEntryTest, EveryDateBoxTakesATypedDateExactly)
     WindowRegistry::showWindow(keyDates);
     ASSERT_TRUE(keyDates->editView());
     const QList<QPair<DateCombo *, const char *>> keyBoxes = {{keyDates->cboStartDate, "StartDate"},
-                                                             {keyDates->cboEndDate, "enddate"},
-                                                             {keyDates->cboActualStart, "actualstartdate"},
-                                                             {keyDates->cboActualEnd, "actualenddate"}};
+                                                              {keyDates->cboEndDate, "enddate"},
+                                                              {keyDates->cboActualStart, "actualstartdate"},
+                                                              {keyDates->cboActualEnd, "actualenddate"}};
     for (int i = 0; i < keyBoxes.size(); ++i)
         type(keyBoxes.at(i).first, QString("%1/03/2028").arg(28 + i));
     ASSERT_TRUE(keyDates->saveView());
     for (int i = 0; i < keyBoxes.size(); ++i)
         EXPECT_EQ(stored(QString("SELECT \"%1\" FROM process WHERE process_name = ?").arg(keyBoxes.at(i).second),
-                         {kProcess}).toDate(),
+                         {kProcess})
+                      .toDate(),
                   QDate(2028, 3, 28 + i))
             << keyBoxes.at(i).second;
 }

@@ -1,19 +1,19 @@
+#include "objectives/frmobjective.h"
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "forms/popupmenus.h"
+#include "forms/spellingdialog.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
-#include "forms/spellingdialog.h"
-#include "objectives/frmobjective.h"
 #include "objectives/frmobjectivecsf.h"
 #include "objectives/objectivestore.h"
-#include "processes/frmprocess.h"
-#include "processes/frmprocesskeydates.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
+#include "processes/frmprocess.h"
+#include "processes/frmprocesskeydates.h"
 #include "support/samplewindowfixture.h"
 #include "support/undermouse.h"
 
@@ -172,11 +172,10 @@ TEST_F(ObjectiveWindowTest, TheIdBoxStopsAtItsFieldsWidthAndSaveStoresWhatItShow
     const struct
     {
         const char *typed;
-        const char *kept;  // what the box takes
+        const char *kept; // what the box takes
         const char *stored;
     } cases[] = {
-        {"OBJ-01", "OBJ-0", "OBJ-0"},
-        {"  OBJ-01", "  OBJ-0", "OBJ-0"}, // blanks around the code take no room from it
+        {"OBJ-01", "OBJ-0", "OBJ-0"}, {"  OBJ-01", "  OBJ-0", "OBJ-0"}, // blanks around the code take no room from it
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -320,8 +319,10 @@ TEST_F(ObjectiveWindowTest, F7ChecksWhileAddingAndEditingButNotTheTarget)
         };
     };
     const QList<Window> windows = {
-        {"objective", recordWindow(objective),
-         {objective->txtObjectiveDesc, objective->txtActionPlan, objective->txtCSF}, {objective->txtTarget}},
+        {"objective",
+         recordWindow(objective),
+         {objective->txtObjectiveDesc, objective->txtActionPlan, objective->txtCSF},
+         {objective->txtTarget}},
         {"CSF",
          [csf](Phase phase) {
              csf->cancelCSF();
@@ -333,7 +334,8 @@ TEST_F(ObjectiveWindowTest, F7ChecksWhileAddingAndEditingButNotTheTarget)
          {csf->txtCSFNotes, csf->txtFinancialImpact, csf->txtEfficientImpact, csf->txtEffectiveImpact,
           csf->txtEvolveImpact},
          {}},
-        {"process", recordWindow(process),
+        {"process",
+         recordWindow(process),
          {process->txtNotes, process->txtDrivers, process->txtCostOfDoing, process->txtCostOfNotDoing,
           process->txtControls, process->txtInputs, process->txtOutputs},
          {}},
@@ -342,8 +344,8 @@ TEST_F(ObjectiveWindowTest, F7ChecksWhileAddingAndEditingButNotTheTarget)
         for (Phase phase : {Browse, Adding, Editing}) {
             window.enter(phase);
             for (QPlainTextEdit *box : window.checked)
-                EXPECT_EQ(checks(box), phase != Browse) << qPrintable(window.name) << " " << qPrintable(box->objectName())
-                                                        << " phase " << phase;
+                EXPECT_EQ(checks(box), phase != Browse)
+                    << qPrintable(window.name) << " " << qPrintable(box->objectName()) << " phase " << phase;
             for (QPlainTextEdit *box : window.unchecked)
                 EXPECT_FALSE(checks(box)) << qPrintable(window.name) << " " << qPrintable(box->objectName());
         }
@@ -444,9 +446,9 @@ TEST_F(ObjectiveWindowTest, AListThatFailsToPrintSaysSoAndIsNotCalledCancelled)
     Grid::setOutputFile(nowhere);
     msgs.clear();
     clickReport();
-    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Nothing was printed: the file \""
-                                               + QDir::toNativeSeparators(nowhere)
-                                               + "\" could not be written: No such file or directory."}));
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList({"The Travonel: Nothing was printed: the file \"" + QDir::toNativeSeparators(nowhere)
+                           + "\" could not be written: No such file or directory."}));
 
     const QString pdf = folder.filePath("kpis.pdf");
     Grid::setOutputFile(pdf);

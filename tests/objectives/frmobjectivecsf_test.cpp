@@ -1,5 +1,5 @@
-#include "forms/controls.h"
 #include "objectives/frmobjectivecsf.h"
+#include "forms/controls.h"
 #include "objectives/objectivefixture.h"
 #include "support/nothingcut.h"
 
@@ -35,9 +35,10 @@ TEST_F(CsfWindowTest, AddChecksTheTypedTitleAndRefusesPlaceholders)
     EXPECT_EQ(w->txtCSFNotes->text(), "?");
     EXPECT_FALSE(w->dtPlannedIn->hasDate()) << "a date never set shows as not set";
     ASSERT_TRUE(w->addCSF());
-    for (const auto &[typed, why] : {std::pair<QString, QString>{"trained staff ", "trained staff already exists for this objective!"},
-                                     {" ? ", "You MUST enter a critical success factor title!"},
-                                     {"", "You MUST enter a critical success factor title!"}}) {
+    for (const auto &[typed, why] :
+         {std::pair<QString, QString>{"trained staff ", "trained staff already exists for this objective!"},
+          {" ? ", "You MUST enter a critical success factor title!"},
+          {"", "You MUST enter a critical success factor title!"}}) {
         w->txtCSFTitle->setText(typed);
         EXPECT_FALSE(w->saveCSF());
         EXPECT_EQ(msgs.lastText(), why);

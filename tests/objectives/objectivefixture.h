@@ -16,46 +16,79 @@ struct ObjectiveFixture : OpenModelFixture
         add("zervquads", {{"tnname", "Economic"}, {"quadrant_name", "Financial"}});
         add("zervquads", {{"tnname", "Evolve"}, {"quadrant_name", "Growth"}});
         add("zervquads", {{"tnname", "Spare 1"}, {"quadrant_name", "Spare 1"}});
-        grow = add("objectives", {{"objective_name", "Grow Sales"}, {"quadrant", "Financial"}, {"recstate", "."},
-                                  {"descriptionn", "More orders"}, {"plannedstart", "2024-01-01"}});
+        grow = add("objectives", {{"objective_name", "Grow Sales"},
+                                  {"quadrant", "Financial"},
+                                  {"recstate", "."},
+                                  {"descriptionn", "More orders"},
+                                  {"plannedstart", "2024-01-01"}});
         cut = add("objectives", {{"objective_name", "Cut Costs"}, {"recstate", "A"}});
         oldAim = add("objectives", {{"objective_name", "Old Aim"}, {"recstate", "D"}});
         add("objectives", {{"objective_name", "Unstated"}});
-        own = add("process", {{"process_name", "Grow Sales"}, {"parent_process", "Grow Sales"},
-                              {"objective_name", "Grow Sales"}, {"StartDate", "2024-02-01T00:00:00"},
-                              {"enddate", "2024-06-30T00:00:00"}, {"Notes", "Top level"}, {"recstate", "."}});
-        add("process", {{"process_name", "Find Leads"}, {"parent_process", "Grow Sales"},
-                        {"objective_name", "Grow Sales"}, {"StartDate", "2024-03-01T00:00:00"},
-                        {"enddate", "2024-03-31T00:00:00"}, {"Notes", "."}, {"recstate", "A"}});
-        add("process", {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"},
-                        {"objective_name", "Grow Sales"}, {"StartDate", "2024-02-15T00:00:00"},
-                        {"enddate", "2024-04-30T00:00:00"}, {"Notes", "Sign contracts "}, {"recstate", "A"}});
-        add("process", {{"process_name", "Start Process"}, {"parent_process", "Grow Sales"},
-                        {"objective_name", "Grow Sales"}, {"recstate", "A"}});
-        add("process", {{"process_name", "Audit"}, {"parent_process", "Audit"}, {"objective_name", "Cut Costs"},
+        own = add("process", {{"process_name", "Grow Sales"},
+                              {"parent_process", "Grow Sales"},
+                              {"objective_name", "Grow Sales"},
+                              {"StartDate", "2024-02-01T00:00:00"},
+                              {"enddate", "2024-06-30T00:00:00"},
+                              {"Notes", "Top level"},
+                              {"recstate", "."}});
+        add("process", {{"process_name", "Find Leads"},
+                        {"parent_process", "Grow Sales"},
+                        {"objective_name", "Grow Sales"},
+                        {"StartDate", "2024-03-01T00:00:00"},
+                        {"enddate", "2024-03-31T00:00:00"},
+                        {"Notes", "."},
                         {"recstate", "A"}});
-        add("kpis", {{"Name", "Orders"}, {"quadrant", "Economic"}, {"Average", "80"}, {"upper_tolerance", "95"},
-                     {"lower_tolerance", "60"}, {"expressed_as", "%"}, {"Formula", "Won / quoted"}, {"recstate", "A"}});
+        add("process", {{"process_name", "Close Deals"},
+                        {"parent_process", "Grow Sales"},
+                        {"objective_name", "Grow Sales"},
+                        {"StartDate", "2024-02-15T00:00:00"},
+                        {"enddate", "2024-04-30T00:00:00"},
+                        {"Notes", "Sign contracts "},
+                        {"recstate", "A"}});
+        add("process", {{"process_name", "Start Process"},
+                        {"parent_process", "Grow Sales"},
+                        {"objective_name", "Grow Sales"},
+                        {"recstate", "A"}});
+        add("process", {{"process_name", "Audit"},
+                        {"parent_process", "Audit"},
+                        {"objective_name", "Cut Costs"},
+                        {"recstate", "A"}});
+        add("kpis", {{"Name", "Orders"},
+                     {"quadrant", "Economic"},
+                     {"Average", "80"},
+                     {"upper_tolerance", "95"},
+                     {"lower_tolerance", "60"},
+                     {"expressed_as", "%"},
+                     {"Formula", "Won / quoted"},
+                     {"recstate", "A"}});
         add("kpis", {{"Name", "Calls"}, {"quadrant", "Growth"}, {"recstate", "A"}});
         add("kpis", {{"Name", "Gone"}, {"quadrant", "Economic"}, {"recstate", "D"}});
-        add("process_kpi", {{"process_name", "Find Leads"}, {"parent_process", "Grow Sales"}, {"Name", "Orders"},
-                            {"recstate", "A"}});
-        add("process_kpi", {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"}, {"Name", "Orders"},
-                            {"recstate", "A"}});
-        add("process_kpi", {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"}, {"Name", "Calls"},
-                            {"recstate", "A"}});
-        add("process_kpi", {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"}, {"Name", "Gone"},
-                            {"recstate", "A"}});
-        add("process_resource", {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"},
-                                 {"res_desc", "Sales van"}, {"recstate", "A"}});
-        add("process_resource", {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"},
-                                 {"res_desc", " Laptop "}, {"recstate", "A"}});
-        add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Grow Sales"}, {"parent_process", "Grow Sales"},
+        add("process_kpi",
+            {{"process_name", "Find Leads"}, {"parent_process", "Grow Sales"}, {"Name", "Orders"}, {"recstate", "A"}});
+        add("process_kpi",
+            {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"}, {"Name", "Orders"}, {"recstate", "A"}});
+        add("process_kpi",
+            {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"}, {"Name", "Calls"}, {"recstate", "A"}});
+        add("process_kpi",
+            {{"process_name", "Close Deals"}, {"parent_process", "Grow Sales"}, {"Name", "Gone"}, {"recstate", "A"}});
+        add("process_resource", {{"process_name", "Close Deals"},
+                                 {"parent_process", "Grow Sales"},
+                                 {"res_desc", "Sales van"},
+                                 {"recstate", "A"}});
+        add("process_resource", {{"process_name", "Close Deals"},
+                                 {"parent_process", "Grow Sales"},
+                                 {"res_desc", " Laptop "},
+                                 {"recstate", "A"}});
+        add("dept_process", {{"dept_title", "Sales"},
+                             {"process_name", "Grow Sales"},
+                             {"parent_process", "Grow Sales"},
                              {"recstate", "A"}});
-        add("process_customer", {{"process_name", "Grow Sales"}, {"parent_process", "Grow Sales"},
-                                 {"customer", "Acme"}, {"recstate", "A"}});
-        add("process_relations", {{"parent_process", "Grow Sales"}, {"source_entity", "Find Leads"},
-                                  {"dest_entity", "Grow Sales"}, {"recstate", "A"}});
+        add("process_customer",
+            {{"process_name", "Grow Sales"}, {"parent_process", "Grow Sales"}, {"customer", "Acme"}, {"recstate", "A"}});
+        add("process_relations", {{"parent_process", "Grow Sales"},
+                                  {"source_entity", "Find Leads"},
+                                  {"dest_entity", "Grow Sales"},
+                                  {"recstate", "A"}});
         add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Grow Sales"}, {"recstate", "A"}});
         add("dept_objective", {{"dept_title", "Buying"}, {"objective_name", "Grow Sales"}, {"recstate", "D"}});
         add("objectivecsf", {{"objective_name", "Grow Sales"}, {"CSFTitle", "Trained staff"}});

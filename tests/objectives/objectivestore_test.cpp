@@ -1,6 +1,6 @@
+#include "objectives/objectivestore.h"
 #include "model/renamecascades.h"
 #include "objectives/objectivefixture.h"
-#include "objectives/objectivestore.h"
 
 using namespace zerv;
 using namespace zerv::test;
@@ -31,15 +31,15 @@ struct OfferCase
 };
 
 class AddOffers : public ObjectiveFixture, public ::testing::WithParamInterface<OfferCase>
-{
-};
+{};
 
 TEST_P(AddOffers, RowsAndAuditFollowTheAnswers)
 {
     const OfferCase &c = GetParam();
     msgs.answer(c.processAnswer);
     msgs.answer(c.deptAnswer);
-    const qint64 row = ObjectiveStore::SaveNewObjective(newValues("  Win South  "), {"?", "Sales "}, "Travonel, Objectives");
+    const qint64 row = ObjectiveStore::SaveNewObjective(newValues("  Win South  "), {"?", "Sales "},
+                                                        "Travonel, Objectives");
     ASSERT_EQ(msgs.seen().size(), 2);
     EXPECT_EQ(msgs.seen().at(0).title, "Travonel");
     EXPECT_EQ(msgs.seen().at(0).text, "Do you wish to add Win South to the process catalogue?");
@@ -105,11 +105,12 @@ TEST_F(ObjectiveFixture, WithNoProcessesOnFileOnlyAProcessAddedIsAudited)
 TEST_F(ObjectiveFixture, AddRefusesAPlaceholderOrAHeldNameAndWritesNothingWhileReadOnly)
 {
     const QStringList before = dumpModel(db());
-    const QList<QPair<QString, QString>> cases{
-        {"  ", "You MUST enter an objective name!"},
-        {" ? ", "You MUST enter an objective name!"},
-        {"grow sales ", "grow sales already exists in your model as \"Grow Sales\"!"},
-        {"Old Aim", "Old Aim already exists in your model as a deleted record!"}};
+    const QList<QPair<QString, QString>> cases{{"  ", "You MUST enter an objective name!"},
+                                               {" ? ", "You MUST enter an objective name!"},
+                                               {"grow sales ",
+                                                "grow sales already exists in your model as \"Grow Sales\"!"},
+                                               {"Old Aim",
+                                                "Old Aim already exists in your model as a deleted record!"}};
     for (const auto &[name, why] : cases) {
         try {
             ObjectiveStore::SaveNewObjective(newValues(name), {"?", "Sales"}, "F");
@@ -160,15 +161,15 @@ TEST_F(ObjectiveFixture, EditWritesTheFieldsAndTheProcessDatesWithoutRewritingAn
     EXPECT_EQ(value("process", own, "actualstartdate"), "2025-02-03T00:00:00");
     EXPECT_EQ(value("process", own, "recstate"), "E");
     EXPECT_EQ(auditTrail(), (QStringList{"Objective/" + longName + "/Edit", "Objective/Grow Sales/Edit",
-                                    "Process/Grow Sales/Edit Dates"}));
+                                         "Process/Grow Sales/Edit Dates"}));
     EXPECT_THROW(ObjectiveStore::SaveEditedObjective(oldAim, newValues("Old Aim"), "F"), DbError);
 }
 
 // Every field the rename reaches, holding "Grow Sales" or a near miss.
 TEST_F(ObjectiveFixture, RenameCarriesTheNameIntoEveryFieldItReaches)
 {
-    add("process_kpi", {{"process_name", "Grow Sales"}, {"parent_process", "Grow Sales"}, {"Name", "Orders"},
-                        {"recstate", "A"}});
+    add("process_kpi",
+        {{"process_name", "Grow Sales"}, {"parent_process", "Grow Sales"}, {"Name", "Orders"}, {"recstate", "A"}});
     add("tblProcessInventory", {{"process_name", "Grow Sales"}, {"parent_process", "Grow Sales"}});
     add("objectivecsf", {{"objective_name", "Grow Sales Two"}, {"CSFTitle", "Other"}});
     const QString fresh = "  Grow Revenue  ";
@@ -182,8 +183,12 @@ TEST_F(ObjectiveFixture, RenameCarriesTheNameIntoEveryFieldItReaches)
         {"SELECT count(*) FROM process_kpi WHERE parent_process = 'Grow Revenue'", 5},
         {"SELECT count(*) FROM process_kpi WHERE process_name = 'Grow Revenue'", 1},
         {"SELECT count(*) FROM process_resource WHERE parent_process = 'Grow Revenue'", 2},
-        {"SELECT count(*) FROM process_relations WHERE parent_process = 'Grow Revenue' AND dest_entity = 'Grow Revenue'", 1},
-        {"SELECT count(*) FROM process_customer WHERE process_name = 'Grow Revenue' AND parent_process = 'Grow Revenue'", 1},
+        {"SELECT count(*) FROM process_relations WHERE parent_process = 'Grow Revenue' AND dest_entity = 'Grow "
+         "Revenue'",
+         1},
+        {"SELECT count(*) FROM process_customer WHERE process_name = 'Grow Revenue' AND parent_process = 'Grow "
+         "Revenue'",
+         1},
         {"SELECT count(*) FROM dept_objective WHERE objective_name = 'Grow Revenue'", 2},
         {"SELECT count(*) FROM objectivecsf WHERE objective_name = 'Grow Revenue'", 1},
         {"SELECT count(*) FROM processobjective WHERE objective_name = 'Grow Revenue'", 1},
@@ -193,7 +198,9 @@ TEST_F(ObjectiveFixture, RenameCarriesTheNameIntoEveryFieldItReaches)
     };
     for (const auto &[sql, n] : holders)
         EXPECT_EQ(count(sql), n) << sql.toStdString();
-    EXPECT_EQ(count("SELECT count(*) FROM process WHERE 'Grow Sales' IN (process_name, parent_process, objective_name)"), 0);
+    EXPECT_EQ(count(
+                  "SELECT count(*) FROM process WHERE 'Grow Sales' IN (process_name, parent_process, objective_name)"),
+              0);
     EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
 }
 
@@ -242,14 +249,15 @@ TEST_F(ObjectiveFixture, BuildersComposeTheTextsAndWriteThemOnce)
     const QString today = QDate::currentDate().toString("dd/MM/yyyy");
     const QString rule = "\r\n-----------------------------\r\n";
     const QString plan = "Objective Action Plan \r\n-----------------\r\n"
-                         "Start Process Start  End \r\n\r\nNo Process Description as at " + today
-                         + "\r\n\r\nNo allocated Resources\r\n" + rule
+                         "Start Process Start  End \r\n\r\nNo Process Description as at "
+                         + today + "\r\n\r\nNo allocated Resources\r\n" + rule
                          + "Grow Sales Start 01/02/2024 End 30/06/2024\r\n\r\nTop level"
-                           "\r\n\r\nNo allocated Resources\r\n" + rule
+                           "\r\n\r\nNo allocated Resources\r\n"
+                         + rule
                          + "Close Deals Start 15/02/2024 End 30/04/2024\r\n\r\nSign contracts"
-                           "\r\n\r\nAllocated Resources\r\n\r\nSales van\r\nLaptop" + rule
-                         + "Find Leads Start 01/03/2024 End 31/03/2024\r\n\r\nNo Process Description as at " + today
-                         + "\r\n\r\nNo allocated Resources\r\n" + rule;
+                           "\r\n\r\nAllocated Resources\r\n\r\nSales van\r\nLaptop"
+                         + rule + "Find Leads Start 01/03/2024 End 31/03/2024\r\n\r\nNo Process Description as at "
+                         + today + "\r\n\r\nNo allocated Resources\r\n" + rule;
     EXPECT_EQ(ObjectiveStore::composeActionPlan("Grow Sales "), plan);
 
     const QString orders = "\r\nPerformance Target :- Orders\r\n\r\nTarget Type :- Economic\r\n\r\n"
@@ -303,8 +311,7 @@ struct MarkCase
 };
 
 class LinkMarks : public ObjectiveFixture, public ::testing::WithParamInterface<MarkCase>
-{
-};
+{};
 
 TEST_P(LinkMarks, MarkOnlyTheRowsNamingTheProcess)
 {
@@ -380,7 +387,8 @@ TEST_F(ObjectiveFixture, OrphanListsLeaveOutDeletedUnstatedAndDotObjectives)
     EXPECT_EQ(ObjectiveStore::objectivesWithoutProcess(), (QStringList{"?", "Adopted Once"}));
     db().exec("DELETE FROM dept_objective");
     db().exec("DELETE FROM process");
-    EXPECT_EQ(ObjectiveStore::objectivesWithoutDepartment(), (QStringList{"?", "Adopted Once", "Cut Costs", "Grow Sales"}));
+    EXPECT_EQ(ObjectiveStore::objectivesWithoutDepartment(),
+              (QStringList{"?", "Adopted Once", "Cut Costs", "Grow Sales"}));
     EXPECT_EQ(ObjectiveStore::objectivesWithoutProcess(), ObjectiveStore::objectivesWithoutDepartment());
 }
 

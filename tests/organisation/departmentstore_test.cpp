@@ -20,7 +20,8 @@ DepartmentEdit renameTo(const QString &title, DeptValues values = {})
 
 TEST_F(StoreTest, SaveWithRenameCarriesTheTitleEverywhereInOneAuditedSave)
 {
-    DepartmentStore::saveDepartment(sales, renameTo("Sales and Marketing", {{"Contact", "Bob Brown"}}), "Department Record: Sales");
+    DepartmentStore::saveDepartment(sales, renameTo("Sales and Marketing", {{"Contact", "Bob Brown"}}),
+                                    "Department Record: Sales");
 
     EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Sales and Marketing");
     EXPECT_EQ(deptValue(sales, "Contact").toString(), "Bob Brown");
@@ -44,7 +45,11 @@ TEST_F(StoreTest, ATitleChangedOnlyInLetterCaseIsRenamed)
 
 TEST_F(StoreTest, RefusedTitlesChangeNothing)
 {
-    const struct { QString title; QString message; } cases[] = {
+    const struct
+    {
+        QString title;
+        QString message;
+    } cases[] = {
         {"   ", "A department must have a title!"},
         {"Timber Co", "Timber Co already exists in your model!"},
         {"timber co ", "timber co already exists in your model as \"Timber Co\"!"},
@@ -80,7 +85,7 @@ TEST_F(StoreTest, AnotherCopysTitleIsRefusedUnderItsOwnSpelling)
     for (const QString typed : {"STRASSE TEAM", "strasse   team", "Stra\u00DFe Team"}) {
         const QString why = DepartmentStore::titleRefusal(0, typed);
         EXPECT_EQ(why, typed == "Stra\u00DFe Team" ? typed + " already exists in your model!"
-                                                  : typed + " already exists in your model as \"Straße Team\"!");
+                                                   : typed + " already exists in your model as \"Straße Team\"!");
     }
     EXPECT_THROW(DepartmentStore::addDepartment("STRASSE TEAM", {}, "f"), DbError);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'stra%'"), 1);
@@ -93,7 +98,7 @@ TEST_F(StoreTest, ANameWithTatweelIsTheNameWithout)
     for (const QString typed : {"إدارة الجـودة", "إدارة الجــــودة", "إدارة الجودة"}) {
         EXPECT_EQ(DepartmentStore::titleRefusal(0, typed),
                   typed == "إدارة الجودة" ? typed + " already exists in your model!"
-                                           : typed + " already exists in your model as \"إدارة الجودة\"!");
+                                          : typed + " already exists in your model as \"إدارة الجودة\"!");
         EXPECT_THROW(DepartmentStore::addDepartment(typed, {}, "f"), DbError);
     }
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'إدارة%'"), 1);
@@ -101,7 +106,8 @@ TEST_F(StoreTest, ANameWithTatweelIsTheNameWithout)
 
 TEST_F(StoreTest, AFailureAfterTheRenameLeavesTheModelAsItWas)
 {
-    EXPECT_THROW(DepartmentStore::saveDepartment(sales, renameTo("Selling", {{"Contact", "Bob"}, {"no_such_column", 1}}), "f"),
+    EXPECT_THROW(DepartmentStore::saveDepartment(sales,
+                                                 renameTo("Selling", {{"Contact", "Bob"}, {"no_such_column", 1}}), "f"),
                  DbError);
     EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Sales");
     EXPECT_EQ(deptValue(sales, "Contact").toString(), "Ann Smith");
@@ -130,7 +136,9 @@ TEST_F(StoreTest, ATypeChangeTurnsRoundEachChildLinkOnce)
     DepartmentStore::saveDepartment(sales, e, "f");
 
     EXPECT_EQ(deptValue(sales, "layer_desc").toString(), "Supplier");
-    EXPECT_EQ(links(), (QList<QVariantList>{{"Sales", "Head"}, {"Sales", "Sales North"}, {"Sales", "Timber Co"},
+    EXPECT_EQ(links(), (QList<QVariantList>{{"Sales", "Head"},
+                                            {"Sales", "Sales North"},
+                                            {"Sales", "Timber Co"},
                                             {"Sales", "Head"}}));
     EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE recstate = 'E'"), 3);
 }
@@ -138,10 +146,15 @@ TEST_F(StoreTest, ATypeChangeTurnsRoundEachChildLinkOnce)
 TEST_F(StoreTest, TypesThatDoNotChangeTurnNothing)
 {
     link("Head", "Aardvark");
-    const struct { qint64 *row; QString typed; QString stored; } cases[] = {
+    const struct
+    {
+        qint64 *row;
+        QString typed;
+        QString stored;
+    } cases[] = {
         {&sales, "  Internal Dept ", "Internal Dept"}, // only blanks differ
-        {&sales, "", "?"},                           // empty box
-        {&aardvark, "Supplier", "Supplier"},         // no stored type
+        {&sales, "", "?"},                             // empty box
+        {&aardvark, "Supplier", "Supplier"},           // no stored type
     };
     for (const auto &c : cases) {
         DepartmentEdit e;
@@ -150,14 +163,21 @@ TEST_F(StoreTest, TypesThatDoNotChangeTurnNothing)
         DepartmentStore::saveDepartment(*c.row, e, "f");
         EXPECT_EQ(deptValue(*c.row, "layer_desc").toString(), c.stored);
     }
-    EXPECT_EQ(links(), (QList<QVariantList>{{"Head", "Sales"}, {"Sales", "Sales North"}, {"Timber Co", "Sales"},
+    EXPECT_EQ(links(), (QList<QVariantList>{{"Head", "Sales"},
+                                            {"Sales", "Sales North"},
+                                            {"Timber Co", "Sales"},
                                             {"Head", "Aardvark"}}));
 }
 
 TEST_F(StoreTest, BoxesAreStoredByTheirColumnsRules)
 {
     const QString sixty = QString(" ") + QString(59, 'c');
-    const struct { const char *column; QVariant box; QVariant stored; } cases[] = {
+    const struct
+    {
+        const char *column;
+        QVariant box;
+        QVariant stored;
+    } cases[] = {
         {"Contact", sixty, QString(49, 'c')},
         {"post_code", "", "N/K"},
         {"depturl", QString(260, 'u'), QString(250, 'u')},
@@ -226,8 +246,8 @@ TEST_F(StoreTest, ContactCopyAddsOneKeyPersonWithStateAndId)
     c.postCode = "ab1 2cd and much more text";
     c.deptTitle = QString(210, 'd');
     EXPECT_EQ(DepartmentStore::CopyContactToMember(c, "Location Details Sales"), ContactCopyResult::Added);
-    const QList<QVariantList> rows =
-        db().rows("SELECT rec_id, memberid, surname, dept_title, postcode, recstate FROM member WHERE surname LIKE 'Carol%'");
+    const QList<QVariantList> rows = db().rows(
+        "SELECT rec_id, memberid, surname, dept_title, postcode, recstate FROM member WHERE surname LIKE 'Carol%'");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][1].toString(), rows[0][0].toString());
     EXPECT_EQ(rows[0][2].toString(), "Carol Whitfield");
@@ -292,7 +312,7 @@ TEST_F(StoreTest, ReadDepartmentGivesItsColumnsAndLeavesTheHandleOnItsRow)
     EXPECT_EQ(read->rowId, sales);
     EXPECT_EQ(read->title(), "Sales");
     EXPECT_EQ(read->value("contact").toString(), "Ann Smith"); // letter case of the column ignored
-    EXPECT_FALSE(read->value("fax").isValid());                 // Null
+    EXPECT_FALSE(read->value("fax").isValid());                // Null
     EXPECT_EQ(session().rsDepartments.rowId(), sales);
     EXPECT_EQ(session().rsDepartments.index(), "title");
     EXPECT_FALSE(DepartmentStore::readDepartment(0).has_value());

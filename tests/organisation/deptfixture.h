@@ -14,9 +14,14 @@ struct DeptFixture : OpenModelFixture
     void SetUp() override
     {
         OpenModelFixture::SetUp();
-        head = addDept({{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"layer_desc", "ORGANISATIONAL HEAD"}});
-        sales = addDept({{"dept_title", "Sales"}, {"Parent", "Head"}, {"layer_desc", "Internal Dept"},
-                         {"Contact", "Ann Smith"}, {"objective_id", "Sell"}, {"strengthscore", 40}});
+        head = addDept(
+            {{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"layer_desc", "ORGANISATIONAL HEAD"}});
+        sales = addDept({{"dept_title", "Sales"},
+                         {"Parent", "Head"},
+                         {"layer_desc", "Internal Dept"},
+                         {"Contact", "Ann Smith"},
+                         {"objective_id", "Sell"},
+                         {"strengthscore", 40}});
         north = addDept({{"dept_title", "Sales North"}, {"Parent", "Sales"}, {"layer_desc", "Internal Sub Branch"}});
         timber = addDept({{"dept_title", "Timber Co"}, {"Parent", "Sales"}, {"layer_desc", "Supplier"}});
         stores = addDept({{"dept_title", "Old Stores"}, {"layer_desc", "Internal Dept"}, {"recstate", "D"}});
@@ -26,8 +31,12 @@ struct DeptFixture : OpenModelFixture
         link("Timber Co", "Sales");
         add("member", {{"surname", "Jones"}, {"dept_title", "Sales"}, {"recstate", "A"}});
         add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Quote"}, {"recstate", "A"}});
-        add("process", {{"process_name", "Quote"}, {"dept_title", "Sales"}, {"decomposed", -1},
-                        {"originaltime", 1500}, {"originalbalance", 600}, {"recstate", "A"}});
+        add("process", {{"process_name", "Quote"},
+                        {"dept_title", "Sales"},
+                        {"decomposed", -1},
+                        {"originaltime", 1500},
+                        {"originalbalance", 600},
+                        {"recstate", "A"}});
         add("process", {{"process_name", "Invoice"}, {"dept_title", "Sales"}, {"decomposed", 0}, {"recstate", "A"}});
         add("process", {{"process_name", "Ship"}, {"dept_title", "Sales"}, {"decomposed", -1}, {"recstate", "D"}});
         add("kpis", {{"Name", "Orders"}, {"dept_title", "Sales"}, {"recstate", "A"}});

@@ -1,8 +1,8 @@
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
+#include "forms/controls.h"
 #include "forms/popupmenus.h"
 #include "forms/windowregistry.h"
-#include "forms/controls.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"
 #include "organisation/frmdeptcolour.h"
@@ -95,7 +95,8 @@ TEST_F(DeptMenuTest, LeavingAViewWhileEditingAsksToSave)
     msgs.answer(AnswerYes);
     swotFrame->close(); // the view is left: asked again, and saved
     EXPECT_EQ(msgs.seen().size(), 2);
-    EXPECT_EQ(session().dbModel->scalar("SELECT opportunityscore FROM departments WHERE dept_title = 'Human Resources'")
+    EXPECT_EQ(session()
+                  .dbModel->scalar("SELECT opportunityscore FROM departments WHERE dept_title = 'Human Resources'")
                   .toDouble(),
               65);
 }
@@ -113,7 +114,8 @@ TEST_F(DeptMenuTest, ColoursOpensAWindowOfItsOwn)
     ASSERT_TRUE(colours->editView());
     colours->PVNLeft->setValue(480);
     ASSERT_TRUE(colours->saveView());
-    EXPECT_EQ(session().dbModel->scalar("SELECT intent_loc_y FROM departments WHERE dept_title = 'Customer Service'")
+    EXPECT_EQ(session()
+                  .dbModel->scalar("SELECT intent_loc_y FROM departments WHERE dept_title = 'Customer Service'")
                   .toDouble(),
               480);
     EXPECT_EQ(audited("Edit", "Customer Service"), 1);

@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>

@@ -32,32 +32,39 @@ TEST_F(RelationsStoreTest, ObjectiveLinks)
     };
     const QVariant null;
     const QList<Case> cases = {
-        {"adopt twice adds one link", [](auto &) {
+        {"adopt twice adds one link",
+         [](auto &) {
              EXPECT_TRUE(S::adoptObjective("Sales", "Keep"));
              EXPECT_FALSE(S::adoptObjective(" Sales ", "keep"));
          },
          {{"Grow", "Strategic", "A"}, {"Old", null, "A"}, {"Keep", null, "A"}}},
-        {"save rewrites every listed link", [](auto &) {
+        {"save rewrites every listed link",
+         [](auto &) {
              S::saveDeptObjectives("Sales", {{"Grow", "Principal"}, {"Keep", "N/K"}, {"", "Strategic"}});
          },
          {{"Grow", "Principal", "E"}, {"Old", null, "A"}, {"Keep", "N/K", "A"}}},
-        {"both removals flag the link", [](auto &) {
+        {"both removals flag the link",
+         [](auto &) {
              EXPECT_TRUE(S::removeObjective("Sales", " Grow "));
-             EXPECT_FALSE(S::removeObjective("Sales", "Grow")); // already removed
+             EXPECT_FALSE(S::removeObjective("Sales", "Grow"));     // already removed
              EXPECT_FALSE(S::removeObjective("Sales", "Economic")); // a quadrant is no objective
          },
          {{"Grow", "Strategic", "D"}, {"Old", null, "A"}}},
-        {"a removed objective adopted again", [](auto &) {
+        {"a removed objective adopted again",
+         [](auto &) {
              S::removeObjective("Sales", "Grow");
              EXPECT_TRUE(S::adoptObjective("Sales", "Grow"));
          },
          {{"Grow", "Strategic", "A"}, {"Old", null, "A"}}},
-        {"a title no live objective holds is refused", [](auto &) {
-             EXPECT_EQ(S::unknownObjectives({{"Grow", ""}, {"Old", ""}, {"Nothing", ""}}), QStringList({"Old", "Nothing"}));
+        {"a title no live objective holds is refused",
+         [](auto &) {
+             EXPECT_EQ(S::unknownObjectives({{"Grow", ""}, {"Old", ""}, {"Nothing", ""}}),
+                       QStringList({"Old", "Nothing"}));
              EXPECT_THROW(S::saveDeptObjectives("Sales", {{"Grow", "Principal"}, {"Nothing", ""}}), DbError);
          },
          {{"Grow", "Strategic", "A"}, {"Old", null, "A"}}},
-        {"read-only writes nothing", [](auto &) {
+        {"read-only writes nothing",
+         [](auto &) {
              session().setEditAllowed(false);
              EXPECT_THROW(S::adoptObjective("Sales", "Keep"), DbError);
              EXPECT_THROW(S::removeObjective("Sales", "Grow"), DbError);
@@ -69,8 +76,8 @@ TEST_F(RelationsStoreTest, ObjectiveLinks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db().exec("DELETE FROM dept_objective WHERE dept_title = 'Sales'");
-        add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Grow"}, {"objective_status", "Strategic"},
-                               {"recstate", "A"}});
+        add("dept_objective",
+            {{"dept_title", "Sales"}, {"objective_name", "Grow"}, {"objective_status", "Strategic"}, {"recstate", "A"}});
         add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Old"}, {"recstate", "A"}});
         c.act(*this);
         EXPECT_EQ(linkRows("Sales"), c.salesLinks);
@@ -113,8 +120,8 @@ TEST_F(RelationsStoreTest, ListsStopAtTheDepartmentAndLeaveOutRemovedRows)
     ASSERT_EQ(resources.size(), 1);
     EXPECT_EQ(resources.at(0).resource + "/" + resources.at(0).process, "Van/Quote");
     EXPECT_EQ(S::deptStakeholders("Sales"), QStringList({"Bank"}));
-    EXPECT_EQ(S::deptStaff("Sales"),
-              QList<QVariantList>({{"M1", ".", "Ann", "Jones", ".", "."}, {"M2", "Mr", "Bob", "Smith", "123", "Head"}}));
+    EXPECT_EQ(S::deptStaff("Sales"), QList<QVariantList>({{"M1", ".", "Ann", "Jones", ".", "."},
+                                                          {"M2", "Mr", "Bob", "Smith", "123", "Head"}}));
     EXPECT_TRUE(S::deptProcesses("Nowhere").isEmpty());
     EXPECT_EQ(S::departmentTitle("sales"), std::optional<QString>("Sales"));
     EXPECT_FALSE(S::departmentTitle("Nowhere"));
@@ -161,7 +168,8 @@ TEST_F(RelationsStoreTest, Notes)
     EXPECT_FALSE(S::deptProcessNotes("Stores", "Count"));
     EXPECT_THROW(S::saveDeptProcessNotes("Stores", "Count", "Over"), DbError);
     EXPECT_EQ(db().rows("SELECT dept_title, process_name, Notes, recstate FROM dept_process ORDER BY _rowid_"),
-              QList<QVariantList>({{"Sales", "Quote", "Daily", "E"}, {"Sales", "Invoice", "Monthly", "A"},
+              QList<QVariantList>({{"Sales", "Quote", "Daily", "E"},
+                                   {"Sales", "Invoice", "Monthly", "A"},
                                    {"Stores", "Count", "Kept", "D"}}));
 
     EXPECT_FALSE(S::swimLaneNotes("Sales", "Quote")->notes.isValid());
@@ -170,8 +178,10 @@ TEST_F(RelationsStoreTest, Notes)
     S::saveSwimLaneNotes("Stores", "Quote", "New lane");
     add("tblSwimLaneOwner", {{"parent_process", "Count"}, {"dept_title", "Stores"}, {"recstate", "D"}});
     EXPECT_THROW(S::saveSwimLaneNotes("Stores", "Count", "x"), DbError);
-    EXPECT_EQ(db().rows("SELECT parent_process, dept_title, swimlanenotes, recstate FROM tblSwimLaneOwner ORDER BY _rowid_"),
-              QList<QVariantList>({{"Quote", "Sales", "Lane notes", "E"}, {"Quote", "Stores", "New lane", "A"},
+    EXPECT_EQ(db().rows(
+                  "SELECT parent_process, dept_title, swimlanenotes, recstate FROM tblSwimLaneOwner ORDER BY _rowid_"),
+              QList<QVariantList>({{"Quote", "Sales", "Lane notes", "E"},
+                                   {"Quote", "Stores", "New lane", "A"},
                                    {"Count", "Stores", QVariant(), "D"}}));
     session().setEditAllowed(false);
     EXPECT_THROW(S::saveSwimLaneNotes("Sales", "Quote", "x"), DbError);
@@ -184,7 +194,8 @@ TEST_F(RelationsStoreTest, Notes)
 TEST_F(RelationsStoreTest, EveryDepartmentsListsReadAtOnceListAsEachDepartmentsOwnRead)
 {
     using S = DeptRelationsStore;
-    add("process", {{"process_name", "Pack"}, {"dept_title", " Sales  "}, {"parent_process", " Ship "}, {"recstate", "E"}});
+    add("process",
+        {{"process_name", "Pack"}, {"dept_title", " Sales  "}, {"parent_process", " Ship "}, {"recstate", "E"}});
     add("process", {{"process_name", "Audit"}, {"dept_title", "SALES"}, {"recstate", "A"}});
     add("process", {{"process_name", "Bill"}, {"dept_title", "Sales"}, {"StartDate", "2021-01-05"}, {"recstate", "A"}});
     add("process", {{"process_name", "?"}, {"dept_title", "Sales"}, {"recstate", "A"}});
@@ -193,7 +204,8 @@ TEST_F(RelationsStoreTest, EveryDepartmentsListsReadAtOnceListAsEachDepartmentsO
     add("objectives", {{"objective_name", "keep "}, {"quadrant", "Evolve"}, {"recstate", "D"}});
     add("objectives", {{"objective_name", " GROW"}, {"quadrant", "Effective"}, {"recstate", "A"}});
     add("dept_objective", {{"dept_title", "Sales "}, {"objective_name", " keep"}, {"recstate", "A"}});
-    add("dept_objective", {{"dept_title", "SALES"}, {"objective_name", "grow"}, {"objective_status", "?"}, {"recstate", "E"}});
+    add("dept_objective",
+        {{"dept_title", "SALES"}, {"objective_name", "grow"}, {"objective_status", "?"}, {"recstate", "E"}});
     add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Nothing"}, {"recstate", "A"}});
     add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Keep"}, {"recstate", "D"}});
 
@@ -206,8 +218,10 @@ TEST_F(RelationsStoreTest, EveryDepartmentsListsReadAtOnceListAsEachDepartmentsO
     const QHash<QString, QList<DeptProcessRow>> allProcesses = S::processesByDepartment();
     const QHash<QString, QList<DeptObjectiveRow>> allObjectives = S::objectivesByDepartment();
     for (const QString title : {"Sales", " Sales ", "SALES", "sales", "Stores", "Accounts", "Nowhere", "", "  "}) {
-        EXPECT_EQ(processes(allProcesses.value(trimSpaces(title))), processes(S::deptProcesses(title))) << qPrintable(title);
-        EXPECT_EQ(titles(allObjectives.value(trimSpaces(title))), titles(S::deptObjectives(title))) << qPrintable(title);
+        EXPECT_EQ(processes(allProcesses.value(trimSpaces(title))), processes(S::deptProcesses(title)))
+            << qPrintable(title);
+        EXPECT_EQ(titles(allObjectives.value(trimSpaces(title))), titles(S::deptObjectives(title)))
+            << qPrintable(title);
     }
     // The title with blanks first, then in the order stored.
     EXPECT_EQ(processes(allProcesses.value("Sales")), QStringList({"Pack|Ship|1980-01-01", "Quote|Sell|2020-03-02",

@@ -68,8 +68,8 @@ TEST_F(DeptWindowsTest, ObjectivesAdoptTypeAndSave)
     ASSERT_TRUE(w.save());
     EXPECT_EQ(w.state(), frmDeptObjShow::State::Browse);
     // Every listed link is marked edited; a type left as listed ("N/K" for none) is not written.
-    EXPECT_EQ(linkRows("Sales"), QList<QVariantList>({{"Grow", "Principal", "E"}, {"Old", QVariant(), "A"},
-                                                      {"Keep", QVariant(), "E"}}));
+    EXPECT_EQ(linkRows("Sales"),
+              QList<QVariantList>({{"Grow", "Principal", "E"}, {"Old", QVariant(), "A"}, {"Keep", QVariant(), "E"}}));
     EXPECT_EQ(columnOf(w.grdDeptObjective, 2), QStringList({"Principal", "N/K"}));
     EXPECT_EQ(w.grdDeptObjective->item(0, 0)->foreground().color(), QColor(0, 128, 0));
 }
@@ -183,10 +183,10 @@ TEST_F(DeptWindowsTest, StaffCommandsTestThePersonnelRightBeforeActing)
     staff.grid()->setCurrentCell(1, 0);
     QTest::keyClick(staff.grid(), Qt::Key_PageDown, Qt::ControlModifier);
     staff.seniority();
-    EXPECT_EQ(modules.calls, QStringList({"key personnel.Forename=Bob", "key personnel.Surname=Smith",
-                                          "key personnel.DataPath=/m.mdb", "key personnel.ShowPersonnelRecord",
-                                          "key personnel.DataPath=/m.mdb", "key personnel.DepartmentTitle=Sales",
-                                          "key personnel.ShowDepartmentSeniority"}));
+    EXPECT_EQ(modules.calls,
+              QStringList({"key personnel.Forename=Bob", "key personnel.Surname=Smith", "key personnel.DataPath=/m.mdb",
+                           "key personnel.ShowPersonnelRecord", "key personnel.DataPath=/m.mdb",
+                           "key personnel.DepartmentTitle=Sales", "key personnel.ShowDepartmentSeniority"}));
     modules.installed.clear();
     staff.keyPersonnelScreen();
     EXPECT_EQ(msgs.lastText(), "The key personnel module is not installed.");
@@ -248,7 +248,7 @@ TEST_F(DeptWindowsTest, LeagueAndOrphanWindows)
     league.headingDoubleClick(1);
     league.headingDoubleClick(1);
     EXPECT_EQ(columnOf(league.grdLinks, 0).first(), "Accounts"); // highest strength first
-    league.fillLeague(); // activation restores the title order
+    league.fillLeague();                                         // activation restores the title order
     EXPECT_EQ(columnOf(league.grdLinks, 0), QStringList({"Accounts", "Sales", "Stores"}));
 
     frmDeptOrphan orphans;
@@ -313,7 +313,9 @@ TEST_F(DeptWindowsTest, AnAdoptedObjectiveHasNoOrderUntilOneIsGiven)
     for (const IndexDef &index : table->indexes)
         db().exec(table->createIndexSql(index));
     ASSERT_EQ(db().scalar("SELECT count(*) FROM pragma_table_info('dept_objective') WHERE name = 'status_order' "
-                          "AND dflt_value = '0'").toInt(), 1);
+                          "AND dflt_value = '0'")
+                  .toInt(),
+              1);
     frmDeptObjShow w;
     w.SetData("Sales", "Sales");
     w.show();

@@ -32,8 +32,12 @@ struct DeptReportTest : OpenModelFixture
 // its own report prints, a live row found before one marked deleted under the same title.
 TEST_F(DeptReportTest, TheCatalogueOfEveryDepartmentPrintsWhatEachOwnReportPrints)
 {
-    add("departments", {{"dept_title", "Sales"}, {"Contact", "Ann"}, {"budget", 1200.5}, {"political", "Calm"},
-                        {"strengths", "Staff"}, {"recstate", "."}});
+    add("departments", {{"dept_title", "Sales"},
+                        {"Contact", "Ann"},
+                        {"budget", 1200.5},
+                        {"political", "Calm"},
+                        {"strengths", "Staff"},
+                        {"recstate", "."}});
     add("departments", {{"dept_title", "Stores"}, {"Contact", "Gone"}, {"recstate", "D"}});
     add("departments", {{"dept_title", "STORES"}, {"Contact", "Bob"}, {"threats", "Damp"}, {"recstate", "A"}});
     add("departments", {{"dept_title", "Audit "}, {"fax", "0123"}, {"recstate", "E"}});
@@ -70,26 +74,33 @@ TEST_F(DeptReportTest, TheCatalogueOfEveryDepartmentPrintsWhatEachOwnReportPrint
 // holds prints as it is.
 TEST_F(DeptReportTest, TheCataloguePrintsTheParentTheChartShowsWhereTheRowHoldsNone)
 {
-    for (const auto &[title, layer, parent] :
-         {std::tuple{"Head Office", "ORGANISATIONAL HEAD", ""}, {"Works", "Internal Dept", ""},
-          {"Paint Shop", "Internal Dept", ""}, {"Stores", "Internal Dept", "Works"},
-          {"Saw Mill", "Supplier", ""}, {"Loose", "Internal Dept", ""}, {"Old Works", "Internal Dept", ""}})
+    for (const auto &[title, layer, parent] : {std::tuple{"Head Office", "ORGANISATIONAL HEAD", ""},
+                                               {"Works", "Internal Dept", ""},
+                                               {"Paint Shop", "Internal Dept", ""},
+                                               {"Stores", "Internal Dept", "Works"},
+                                               {"Saw Mill", "Supplier", ""},
+                                               {"Loose", "Internal Dept", ""},
+                                               {"Old Works", "Internal Dept", ""}})
         add("departments", {{"dept_title", title}, {"layer_desc", layer}, {"Parent", parent}, {"recstate", "A"}});
     db().exec("UPDATE departments SET recstate = 'D' WHERE dept_title = 'Old Works'");
-    for (const auto &[source, dest, state] :
-         {std::tuple{"Head Office", "Works", "E"}, {"Saw Mill", "Paint Shop", "."}, {"Head Office", "Paint Shop", "D"},
-          {"Old Works", "Paint Shop", "."}, {"Works ", "Paint Shop", "A"}, {"Head Office", "Paint Shop", "A"},
-          {"Head Office", "Stores", "A"}, {"Saw Mill", "Loose", "."}})
+    for (const auto &[source, dest, state] : {std::tuple{"Head Office", "Works", "E"},
+                                              {"Saw Mill", "Paint Shop", "."},
+                                              {"Head Office", "Paint Shop", "D"},
+                                              {"Old Works", "Paint Shop", "."},
+                                              {"Works ", "Paint Shop", "A"},
+                                              {"Head Office", "Paint Shop", "A"},
+                                              {"Head Office", "Stores", "A"},
+                                              {"Saw Mill", "Loose", "."}})
         add("tblorganisationstructure", {{"source_entity", source}, {"dest_entity", dest}, {"recstate", state}});
     const struct
     {
         const char *department;
         const char *parent;
     } cases[] = {
-        {"Works", "Head Office"},   // drawn under the head
-        {"Paint Shop", "Works"},    // the first live link from a department the chart walks
-        {"Stores", "Works"},        // the row's own parent
-        {"Loose", ""},              // only a supplier's link: no parent
+        {"Works", "Head Office"}, // drawn under the head
+        {"Paint Shop", "Works"},  // the first live link from a department the chart walks
+        {"Stores", "Works"},      // the row's own parent
+        {"Loose", ""},            // only a supplier's link: no parent
         {"Head Office", ""},
     };
     CatalogueReportJob job("t");

@@ -1,15 +1,15 @@
 #include "deptfixture.h"
 
-#include "forms/controls.h"
 #include "forms/colourchooser.h"
+#include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/recordlinks.h"
+#include "forms/showmessage.h"
 #include "model/modelsession.h"
 #include "organisation/deptlinks.h"
 #include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptviews.h"
 #include "platform/secondcopy.h"
-#include "forms/showmessage.h"
 #include "platform/shell.h"
 #include "platform/supportline.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 using ViewTest = DeptFixture;
 
-template <typename View>
+template<typename View>
 std::unique_ptr<View> openView(const QString &title)
 {
     auto view = std::make_unique<View>();
@@ -302,9 +302,10 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
     QStringList texts;
     for (const SeenMessage &m : msgs.seen())
         texts << m.text;
-    EXPECT_EQ(texts, (QStringList{"The finance module is not installed.", "The document library module is not installed.",
-                                  "The soft measures module is not installed.",
-                                  "The process report module is not installed."}));
+    EXPECT_EQ(texts,
+              (QStringList{"The finance module is not installed.", "The document library module is not installed.",
+                           "The soft measures module is not installed.",
+                           "The process report module is not installed."}));
     // The web page launcher is missing: the record window's web site opens in the browser after the
     // question; the document folders say that the launcher is not installed.
     msgs.clear();

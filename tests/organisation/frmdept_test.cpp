@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrlQuery>
@@ -118,8 +118,8 @@ TEST_F(FrmDeptTest, RefusedTitlesKeepTheOldTitleAndTheEdit)
     showDept("Sales");
     ASSERT_TRUE(w->editRecord());
     w->txtContact->setText("Bob Brown");
-    for (const QString &title : {QString("  "), QString("Timber Co"), QString("Timber\u00A0Co\t"), QString("Head\u200B"),
-                                 QString("\u202ENorth"), QString("HEAD")}) {
+    for (const QString &title : {QString("  "), QString("Timber Co"), QString("Timber\u00A0Co\t"),
+                                 QString("Head\u200B"), QString("\u202ENorth"), QString("HEAD")}) {
         msgs.clear();
         w->txtDeptTitle->setText(title);
         EXPECT_FALSE(w->saveRecord()) << title.toStdString();
@@ -362,7 +362,8 @@ TEST(FrmDeptSample, RenameOnTheSampleModelReachesEveryReferringTable)
                                  "tblorganisationstructure.source_entity", "tblorganisationstructure.dest_entity",
                                  "internalcomms.source_entity", "internalcomms.dest_entity"}) {
             const QStringList parts = QString(link).split('.');
-            n += db.scalar(QString("SELECT count(*) FROM %1 WHERE trim(%2) = ?").arg(parts[0], parts[1]), {title}).toInt();
+            n += db.scalar(QString("SELECT count(*) FROM %1 WHERE trim(%2) = ?").arg(parts[0], parts[1]), {title})
+                     .toInt();
         }
         return n;
     };

@@ -34,7 +34,8 @@ TEST(LargeOrganisationCatalogue, EverySectionPrintsWholePastTheLengthOneLaidOutD
     {
         Database db(path, Database::OpenMode::ReadWrite);
         for (const char *objective : {"Grow \"Key\" Accounts", "Cut Waste"})
-            db.exec("INSERT INTO objectives (objective_name, quadrant, recstate) VALUES (?, 'Economic', '.')", {objective});
+            db.exec("INSERT INTO objectives (objective_name, quadrant, recstate) VALUES (?, 'Economic', '.')",
+                    {objective});
     }
     session().openDatabase(path);
     RegisterDeptReportSections();
@@ -65,7 +66,7 @@ TEST(LargeOrganisationCatalogue, EverySectionPrintsWholePastTheLengthOneLaidOutD
     // Every department under each of the five sections that list departments.
     EXPECT_EQ(departmentLines, 5 * live);
     for (const QString heading : {"Description and Mission", "Planned Objectives", "Process Catalogue (Owned)",
-                                   "PEST Analysis", "Indicators", "SWOT Analysis"})
+                                  "PEST Analysis", "Indicators", "SWOT Analysis"})
         EXPECT_TRUE(text.contains("\n" + heading + "\n")) << qPrintable(heading);
     const QString last = DeptRelationsStore::leagueRows(League::Swot).last().at(0).toString();
     EXPECT_EQ(text.count("Department: " + last + "\n"), 5) << qPrintable(last);

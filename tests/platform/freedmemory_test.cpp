@@ -1,5 +1,5 @@
-#include "platform/database.h"
 #include "platform/freedmemory.h"
+#include "platform/database.h"
 #include "platform/roomycache.h"
 #include "support/testsupport.h"
 

@@ -34,8 +34,8 @@ TEST(Grid, RowsFromArraysUnderTheHeadings)
     EXPECT_EQ(grid.heading(1), "Days");
     EXPECT_EQ(grid.columnWidth(0), 200); // twips to pixels
     grid.addRow({"Make", 3, 6});
-    grid.addRow({"Cut"});                 // missing values leave empty cells
-    grid.addRow({"Buy", 1, 2}, 0);       // at position 0
+    grid.addRow({"Cut"});          // missing values leave empty cells
+    grid.addRow({"Buy", 1, 2}, 0); // at position 0
     EXPECT_EQ(column(grid, 0), QStringList({"Buy", "Make", "Cut"}));
     EXPECT_EQ(grid.cell(1, 1), QVariant(3));
     EXPECT_FALSE(grid.cell(2, 1).isValid());
@@ -66,8 +66,8 @@ TEST(Grid, FiguresAndDatesShowInTheLocalesDigits)
         {-3, &arabic, "\u061C-٣"},
         {qint64(1200), &arabic, "١٢٠٠"},
         {QDate(2027, 3, 5), &arabic, "٥ March ٢٠٢٧"},
-        {QStringLiteral("Line 2"), &arabic, "Line 2"},       // typed text as typed
-        {QStringLiteral("£47.92"), &arabic, "£47.92"},       // a window's own text
+        {QStringLiteral("Line 2"), &arabic, "Line 2"}, // typed text as typed
+        {QStringLiteral("£47.92"), &arabic, "£47.92"}, // a window's own text
         {12.5, &british, "12.5"},
         {QDate(2027, 3, 5), &british, "5 March 2027"},
     };
@@ -207,7 +207,7 @@ TEST(Grid, CellsTakeTypingOnlyWhereAndWhileTheWindowEdits)
     grid.setEditing(true);
     EXPECT_TRUE(grid.cellEditable(0, 2));
     EXPECT_TRUE(grid.cellEditable(1, 3));
-    EXPECT_TRUE(grid.cellEditable(1, 0));  // the entry row's title
+    EXPECT_TRUE(grid.cellEditable(1, 0)); // the entry row's title
     EXPECT_FALSE(grid.cellEditable(0, 0));
     EXPECT_FALSE(grid.cellEditable(1, 1));
 
@@ -245,10 +245,10 @@ TEST(Grid, PrintedColumnsShareThePageByTheirContentAndLongTextsWrap)
     test::TestFolder folder;
     // Columns far too narrow on screen, as a window may leave them.
     Grid grid({"Resource Title", "Strengths", ""}, {300, 300, 300});
-    const QStringList names = {
-        "Finance and Administration of the Northern Region Distribution Warehouse Number Seven and its Annexe",
-        QString(150, QChar('W')), // one word wider than the page
-        "Van"};
+    const QStringList names
+        = {"Finance and Administration of the Northern Region Distribution Warehouse Number Seven and its Annexe",
+           QString(150, QChar('W')), // one word wider than the page
+           "Van"};
     for (const QString &name : names)
         grid.addRow({name, 12, " "});
     grid.hideColumn(2);
@@ -322,8 +322,8 @@ TEST(Grid, ColumnsFitTheirTextAndTheLastTakesTheRest)
     EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance("1 April 2025"));
     const int all = grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2);
     EXPECT_EQ(all, grid.viewport()->width());
-    EXPECT_GE(grid.minimumSizeHint().width(), grid.columnWidth(0) + grid.columnWidth(1)
-                                                  + grid.horizontalHeader()->sectionSizeHint(2));
+    EXPECT_GE(grid.minimumSizeHint().width(),
+              grid.columnWidth(0) + grid.columnWidth(1) + grid.horizontalHeader()->sectionSizeHint(2));
 
     // A longer text widens its column once it is in.
     const int before = grid.columnWidth(1);

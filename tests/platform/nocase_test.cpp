@@ -100,14 +100,14 @@ TEST(NoCaseCollation, OrdersAsSqlitesOwn)
         {"Value of Orders Delivered On-Time 24", "VALUE OF ORDERS DELIVERED ON-TIME 25"},
         {"Value of Orders Delivered On-Time 24", "Value of Orders Delivered On-Time 2"},
         {"abcdefgh", "abcdefgH"},
-        {"aBcDeFgHiJkLmNoPqRsTuVwXyZ@[", "AbCdEfGhIjKlMnOpQrStUvWxYz`{"},  // capitals beside @ [ ` {
+        {"aBcDeFgHiJkLmNoPqRsTuVwXyZ@[", "AbCdEfGhIjKlMnOpQrStUvWxYz`{"}, // capitals beside @ [ ` {
         {"Value Of Orders Delivered", "vALUE oF oRDERS dELIVERED"},
         {"abcdefghij", "abcdefgh"},
         {"@", "`"},
         {"[", "a"},
         {"Z", "a"},
         {"\xc3\xa9", "\xc3\x89"},
-        {"abcdefg" + nul + "x", "abcdefg" + nul + "y"},  // SQLite stops at the zero byte
+        {"abcdefg" + nul + "x", "abcdefg" + nul + "y"}, // SQLite stops at the zero byte
         {"abcdefg" + nul + "x", "ABCDEFG" + nul + "yyy"},
         {"abc" + nul, "abcd"},
         {"abcd", "abc" + nul},
@@ -172,9 +172,9 @@ TEST(NoCaseCollation, IndexesAgreeWithSqlitesOwn)
     for (const QString &name : std::as_const(names)) {
         ASSERT_GE(db.scalar("SELECT count(*) FROM t INDEXED BY t_name_2 WHERE name = ?1 COLLATE NOCASE",
                             {asciiUpper(name)})
-                          .toInt(),
+                      .toInt(),
                   1)
-                << name.toStdString();
+            << name.toStdString();
     }
     EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), "ok");
 }

@@ -15,11 +15,18 @@ TEST(PdfTextLayer, DrawnFormsReadAsTheirCharacters)
         char32_t c;
         QString reading;
     } cases[] = {
-        {0x2F2F, QStringLiteral("工")}, {0x2FBC, QStringLiteral("高")}, {0x2EDD, QStringLiteral("食")},
-        {0xFB01, QStringLiteral("fi")}, {0xFEE3, QStringLiteral("م")},  {0xFEFB, QStringLiteral("لا")},
+        {0x2F2F, QStringLiteral("工")},
+        {0x2FBC, QStringLiteral("高")},
+        {0x2EDD, QStringLiteral("食")},
+        {0xFB01, QStringLiteral("fi")},
+        {0xFEE3, QStringLiteral("م")},
+        {0xFEFB, QStringLiteral("لا")},
         {0xFE70, QStringLiteral("\u064B")},
         // Read as they are: the letter itself, a full-width digit typed so, the micro sign.
-        {0x5DE5, QString()}, {0xFF11, QString()}, {0x00B5, QString()}, {0x2E80, QString()},
+        {0x5DE5, QString()},
+        {0xFF11, QString()},
+        {0x00B5, QString()},
+        {0x2E80, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.c));
@@ -31,8 +38,8 @@ TEST(PdfTextLayer, DrawnFormsReadAsTheirCharacters)
 TEST(PdfTextLayer, AFileItCannotFollowIsLeftAsItIs)
 {
     test::TestFolder folder;
-    for (const QByteArray &content : {QByteArray("not a PDF at all"), QByteArray("%PDF-1.4\n1 0 obj\n<< /ToUnicode 9 0 R"),
-                                      QByteArray()}) {
+    for (const QByteArray &content :
+         {QByteArray("not a PDF at all"), QByteArray("%PDF-1.4\n1 0 obj\n<< /ToUnicode 9 0 R"), QByteArray()}) {
         const QString path = folder.filePath("file.pdf");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -159,7 +159,8 @@ TEST_F(PromptTest, NothingIsAskedOrShownWhileAWriteTransactionIsOpen)
         }
         EXPECT_EQ(refusals.size(), b.question ? 2 : 0);
         if (b.question) {
-            EXPECT_TRUE(refusals.first().contains("while the model was locked for writing")) << refusals.first().toStdString();
+            EXPECT_TRUE(refusals.first().contains("while the model was locked for writing"))
+                << refusals.first().toStdString();
         }
         EXPECT_EQ(prompt.seen.size(), b.question ? 1 : 3);
         EXPECT_FALSE(prompt.lockedAtShow.contains(true));

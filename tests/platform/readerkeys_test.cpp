@@ -1,5 +1,5 @@
-#include "platform/database.h"
 #include "platform/readerkeys.h"
+#include "platform/database.h"
 #include "platform/texttools.h"
 
 #include <QTemporaryDir>
@@ -19,34 +19,34 @@ TEST(ReaderKey, NamesThatReadTheSameAreOne)
     };
     const QList<Case> cases = {
         {"Café Beta", "CAFÉ BETA", true},
-        {"Café Beta", "Cafe\u0301 Beta", true},                 // decomposed accent
+        {"Café Beta", "Cafe\u0301 Beta", true},                              // decomposed accent
         {"Café Beta", "\uFF23\uFF41\uFF46é \uFF22\uFF45\uFF54\uFF41", true}, // full-width letters
         {"Café Beta", "Café\r\nBeta", true},
-        {"Café Beta", "Café \n Beta", true},                   // the blanks around a break with it
+        {"Café Beta", "Café \n Beta", true}, // the blanks around a break with it
         {"Café Beta", "Café\n\nBeta", true},
-        {"Café Beta", "Café\u2028Beta", true},                 // Unicode's line separator
+        {"Café Beta", "Café\u2028Beta", true}, // Unicode's line separator
         {"Café Beta", "\nCafé Beta\r\n", true},
         {"Sales", "Sales\u00A0", true},
         {"Sales Team", "Sales\tTeam", true},
         {"Sales", "  SALES ", true},
         {"Straße", "STRASSE", true},
-        {"ΟΔΟΣ", "οδος", true},                                // final sigma
+        {"ΟΔΟΣ", "οδος", true}, // final sigma
         {"Ǆemal", "ǅEMAL", true},
-        {"file", "\uFB01le", true},                            // a ligature
+        {"file", "\uFB01le", true}, // a ligature
         {"Sales", "Sale", false},
         {"Café", "Cafe", false},
-        {"Sales  Team", "Sales Team", true},                   // a run of blanks reads as one
+        {"Sales  Team", "Sales Team", true}, // a run of blanks reads as one
         {"quality  assurance", "Quality Assurance", true},
         {"Caf\u00E9 \u00A0 Beta", "Café Beta", true},
         {"Sales\t\tTeam", "SALES TEAM", true},
         {"SalesTeam", "Sales Team", false},
-        {"Sales", "Sales\u200B", false},                       // refused when typed, kept apart
-        {"A", "\u0391", false},                                // Latin and Greek capitals
-        {"إدارة الجودة", "إدارة الجـودة", true},                // tatweel only stretches the word
+        {"Sales", "Sales\u200B", false},         // refused when typed, kept apart
+        {"A", "\u0391", false},                  // Latin and Greek capitals
+        {"إدارة الجودة", "إدارة الجـودة", true}, // tatweel only stretches the word
         {"إدارة الجودة", "إدارة الجــــودة", true},
         {"مصنع", "مـصـنـع", true},
         {"Sales", "Sales\u0640", true},
-        {"إدارة الجودة", "إدارة الجوده", false},                // another letter
+        {"إدارة الجودة", "إدارة الجوده", false}, // another letter
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isSameKey(c.a, c.b), c.one) << c.a.toStdString() << " | " << c.b.toStdString();
@@ -216,7 +216,8 @@ TEST_F(ReaderKeysTest, AnAddsCheckAfterAnotherCopysCommitReadsOnlyWhatItChanged)
     {
         Database::Transaction t(*db);
         for (int i = 0; i < 100; ++i)
-            db->exec("INSERT INTO dept (title) VALUES (?)", {QString(i % 2 ? "Unité %1" : "Unit %1").arg(i)}); // row i + 4
+            db->exec("INSERT INTO dept (title) VALUES (?)",
+                     {QString(i % 2 ? "Unité %1" : "Unit %1").arg(i)}); // row i + 4
         t.commit();
     }
     using Rows = QList<qint64>;
@@ -229,17 +230,30 @@ TEST_F(ReaderKeysTest, AnAddsCheckAfterAnotherCopysCommitReadsOnlyWhatItChanged)
         bool addWrote;       // the add before wrote its row and committed; else it was refused
         const char *another; // another copy's commit
         bool changesAName;
-        QString name;        // then looked up
+        QString name; // then looked up
         Rows holders;
     } cases[] = {
         {"another field", true, "UPDATE dept SET recstate = 'E' WHERE _rowid_ = 5", false, "unité 1", {5}},
         {"another table", true, "INSERT INTO other (name) VALUES ('Café')", false, "unit 2", {6}},
         {"another field after a refusal", false, "UPDATE dept SET recstate = 'A' WHERE _rowid_ = 6", false, "UNIT 2", {6}},
-        {"a rename to an accented name", true, "UPDATE dept SET title = 'Unité Neuve' WHERE _rowid_ = 7", true,
-         "unité neuve", {7}},
-        {"a rename to a plain name", true, "UPDATE dept SET title = 'Unit Nine' WHERE _rowid_ = 9", true, "unit nine", {9}},
-        {"a rename after a refusal", false, "UPDATE dept SET title = 'Unité Onze' WHERE _rowid_ = 11", true,
-         "UNITÉ ONZE", {11}},
+        {"a rename to an accented name",
+         true,
+         "UPDATE dept SET title = 'Unité Neuve' WHERE _rowid_ = 7",
+         true,
+         "unité neuve",
+         {7}},
+        {"a rename to a plain name",
+         true,
+         "UPDATE dept SET title = 'Unit Nine' WHERE _rowid_ = 9",
+         true,
+         "unit nine",
+         {9}},
+        {"a rename after a refusal",
+         false,
+         "UPDATE dept SET title = 'Unité Onze' WHERE _rowid_ = 11",
+         true,
+         "UNITÉ ONZE",
+         {11}},
         {"a new row", true, "INSERT INTO dept (_rowid_, title) VALUES (500, 'Café Neuf')", true, "café neuf", {500}},
         {"a delete", true, "DELETE FROM dept WHERE _rowid_ = 13", true, "unité 9", {}},
     };

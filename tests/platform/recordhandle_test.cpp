@@ -1,6 +1,6 @@
+#include "platform/recordhandle.h"
 #include "model/schema.h"
 #include "platform/database.h"
-#include "platform/recordhandle.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +37,11 @@ struct HandleFixture : ::testing::Test
         for (const IndexDef &i : t.indexes)
             db->exec(t.createIndexSql(i));
         // Insertion order matters: equal keys keep it.
-        const QList<QStringList> rows = {{"Sales", "Head"}, {"admin", "Head"}, {"Zeta", "Sales"},
-                                         {"ADMIN", "Sales"}, {"Buying", "Head"}};
+        const QList<QStringList> rows = {{"Sales", "Head"},
+                                         {"admin", "Head"},
+                                         {"Zeta", "Sales"},
+                                         {"ADMIN", "Sales"},
+                                         {"Buying", "Head"}};
         for (const QStringList &r : rows)
             db->exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES (?, ?, 'A')", {r[0], r[1]});
         db->exec("INSERT INTO departments (dept_title, Parent) VALUES (NULL, 'Head')");
@@ -78,15 +81,17 @@ TEST_F(HandleFixture, WalksInIndexOrderIgnoringCaseWithEqualKeysInInsertionOrder
 TEST_F(HandleFixture, SeekComparisonsFindTheRightRow)
 {
     rs.setIndex("title");
-    struct Case { const char *op; const char *key; const char *expected; };
+    struct Case
+    {
+        const char *op;
+        const char *key;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"=", "ADMIN", "admin"},     // letter case ignored, first of the equal keys
-        {">=", "admin", "admin"},
-        {">", "admin", "Buying"},    // past both equal keys
-        {"<=", "admin", "ADMIN"},    // the last of the equal keys
-        {"<", "Buying", "ADMIN"},
-        {">=", "C", "Sales"},
-        {"<=", "Zz", "Zeta"},
+        {"=", "ADMIN", "admin"},                            // letter case ignored, first of the equal keys
+        {">=", "admin", "admin"}, {">", "admin", "Buying"}, // past both equal keys
+        {"<=", "admin", "ADMIN"},                           // the last of the equal keys
+        {"<", "Buying", "ADMIN"}, {">=", "C", "Sales"},     {"<=", "Zz", "Zeta"},
     };
     for (const Case &c : cases) {
         rs.seek(c.op, QString(c.key));
@@ -171,7 +176,7 @@ TEST_F(HandleFixture, AddNewLeavesTheHandleWhereItStoodAndUpdateWritesFields)
     EXPECT_DOUBLE_EQ(rs.value("budget").toDouble(), 1234.5678);
     EXPECT_EQ(rs.value("active").toInt(), -1);
     EXPECT_EQ(rs.value("opened").toDate(), QDate(1999, 12, 31));
-    EXPECT_EQ(rs.text("recstate"), "A"); // a new row is an added row
+    EXPECT_EQ(rs.text("recstate"), "A");        // a new row is an added row
     EXPECT_FALSE(rs.value("Parent").isValid()); // a null field
     EXPECT_EQ(db->scalar("SELECT budget FROM departments WHERE dept_title='Audit'").toLongLong(), 12345678);
 
@@ -338,11 +343,33 @@ TEST_F(HandleFixture, AFreshHandleAnswersFromItsFirstRowWhateverIsAskedFirst)
     const TableDef *table = &schema.tables.first();
     const QList<std::pair<const char *, std::function<QString(RecordHandle &)>>> firstUses = {
         {"value", [](RecordHandle &h) { return h.text("dept_title"); }},
-        {"moveNext", [](RecordHandle &h) { h.moveNext(); return h.text("dept_title"); }},
-        {"setIndex keeps the row", [](RecordHandle &h) { h.setIndex("title"); return h.text("dept_title"); }},
-        {"setIndex then moveNext", [](RecordHandle &h) { h.setIndex("title"); h.moveNext(); return h.text("dept_title"); }},
-        {"edit", [](RecordHandle &h) { h.edit(); h.setValue("Parent", "Top"); h.update(); return h.text("Parent"); }},
-        {"ends", [](RecordHandle &h) { return QString("%1%2%3").arg(int(h.bof())).arg(int(h.eof())).arg(int(h.hasCurrentRow())); }},
+        {"moveNext",
+         [](RecordHandle &h) {
+             h.moveNext();
+             return h.text("dept_title");
+         }},
+        {"setIndex keeps the row",
+         [](RecordHandle &h) {
+             h.setIndex("title");
+             return h.text("dept_title");
+         }},
+        {"setIndex then moveNext",
+         [](RecordHandle &h) {
+             h.setIndex("title");
+             h.moveNext();
+             return h.text("dept_title");
+         }},
+        {"edit",
+         [](RecordHandle &h) {
+             h.edit();
+             h.setValue("Parent", "Top");
+             h.update();
+             return h.text("Parent");
+         }},
+        {"ends",
+         [](RecordHandle &h) {
+             return QString("%1%2%3").arg(int(h.bof())).arg(int(h.eof())).arg(int(h.hasCurrentRow()));
+         }},
     };
     const QStringList expected = {"Sales", "admin", "Sales", "Zeta", "Top", "001"};
     for (int i = 0; i < firstUses.size(); ++i) {

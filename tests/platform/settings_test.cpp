@@ -1,8 +1,8 @@
 #include "platform/settings.h"
 #include "support/testsupport.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSettings>
@@ -16,7 +16,10 @@ namespace {
 // The settings' clock, moved by the test and put back as it was.
 struct GivenClock
 {
-    GivenClock() { Settings::setClock([this] { return ms; }); }
+    GivenClock()
+    {
+        Settings::setClock([this] { return ms; });
+    }
     ~GivenClock() { Settings::setClock({}); }
     qint64 ms = QDateTime::currentMSecsSinceEpoch();
 };

@@ -1,7 +1,7 @@
+#include "platform/storedpairs.h"
 #include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/rowbatch.h"
-#include "platform/storedpairs.h"
 #include "platform/storedtext.h"
 #include "platform/texttools.h"
 #include "support/testsupport.h"
@@ -14,9 +14,18 @@ using namespace zerv;
 // way it is made (spaces at either end cut or kept), and the quick lower-case key is Qt's own.
 TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
 {
-    const QStringList texts{"", " ", "Works", "  Works Yard  ", "WORKS yard", "A@Z[a`z{", "Ärger Ölfeld Éa",
-                            QString::fromUtf8("Caf\xc3\xa9 \xf0\x9f\x98\x80 Zed"), "abcdefghIJKLMNOPqrstuvwxYZ",
-                            "\tTabbed\t", "Sales, North & South", " \u00d6lfeld Works "};
+    const QStringList texts{"",
+                            " ",
+                            "Works",
+                            "  Works Yard  ",
+                            "WORKS yard",
+                            "A@Z[a`z{",
+                            "Ärger Ölfeld Éa",
+                            QString::fromUtf8("Caf\xc3\xa9 \xf0\x9f\x98\x80 Zed"),
+                            "abcdefghIJKLMNOPqrstuvwxYZ",
+                            "\tTabbed\t",
+                            "Sales, North & South",
+                            " \u00d6lfeld Works "};
     for (const QString &text : texts) {
         EXPECT_EQ(noCaseKeyUtf8(text), noCaseKey(trimSpaces(text)).toUtf8()) << text.toStdString();
         QByteArray fromStored("x");

@@ -8,11 +8,11 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMap>
+#include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
-#include <QPrinter>
-#include <QRawFont>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -29,8 +29,7 @@ TEST(TextPrinter, DocumentHoldsTheTitleThenEachSectionLineByLine)
     TextPrinter printer("Board Description", "First line\r\nSecond line");
     printer.addSection("Remit", "Oversees the budget");
     std::unique_ptr<QTextDocument> doc(printer.buildDocument());
-    EXPECT_EQ(doc->toPlainText().trimmed(),
-              "Board Description\nFirst line\nSecond line\n\nRemit\nOversees the budget");
+    EXPECT_EQ(doc->toPlainText().trimmed(), "Board Description\nFirst line\nSecond line\n\nRemit\nOversees the budget");
     QTextCursor cursor(doc.get());
     cursor.setPosition(1);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold); // the title
@@ -140,7 +139,9 @@ TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
          },
          {"KPI Supported Objectives", "None"}},
         {"a record's title over its indented lines",
-         [](TextPrinter &p, const QString &filler) { p.addSection("KPI Data Delivery", filler + "Debtor Days\n  None\n"); },
+         [](TextPrinter &p, const QString &filler) {
+             p.addSection("KPI Data Delivery", filler + "Debtor Days\n  None\n");
+         },
          {"Debtor Days", "None"}},
         {"a label ending in a colon",
          [](TextPrinter &p, const QString &filler) {
@@ -149,15 +150,16 @@ TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
          {"Parent KPIs:", "Margin (Economic)"}},
         {"marked headings over a blank line and over a line indented no further",
          [&](TextPrinter &p, const QString &filler) {
-             p.addSection("Objective Details", filler + "\n" + heading("Objective Title: Grow Garden Furniture Sales") + "\n"
-                                                   + heading("Objective Description") + "More sales in spring\n"
+             p.addSection("Objective Details", filler + "\n" + heading("Objective Title: Grow Garden Furniture Sales")
+                                                   + "\n" + heading("Objective Description") + "More sales in spring\n"
                                                    + "and in summer\n\n" + heading("Start Date") + "1 April 2025\n");
          },
          {"Objective Title: Grow Garden Furniture Sales", "Objective Description", "More sales in spring"}},
         {"the last line of a run of labelled lines",
          [&](TextPrinter &p, const QString &filler) {
-             p.addSection("SWOT Analysis", heading("Department: Accounts") + filler + "  Opportunites: Export\n  Threats:\n\n"
-                                               + heading("Department: Sales") + "  Strengths: Staff\n");
+             p.addSection("SWOT Analysis", heading("Department: Accounts") + filler
+                                               + "  Opportunites: Export\n  Threats:\n\n" + heading("Department: Sales")
+                                               + "  Strengths: Staff\n");
          },
          {"Opportunites: Export", "Threats:"}},
         {"the last line of a record",
@@ -177,7 +179,8 @@ TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
             const int firstPage = pageOf(pages, c.together.first());
             ASSERT_GE(firstPage, 0) << c.what;
             for (const QString &line : c.together)
-                EXPECT_EQ(pageOf(pages, line), firstPage) << c.what << ": " << qPrintable(line) << " after " << fill << " lines";
+                EXPECT_EQ(pageOf(pages, line), firstPage)
+                    << c.what << ": " << qPrintable(line) << " after " << fill << " lines";
             EXPECT_FALSE(pages.join('\n').contains(TextPrinter::HeadingMark)) << c.what;
             keptPages.insert(firstPage);
         }
@@ -301,8 +304,8 @@ TEST(TextPrinter, PrintedTextSearchesAsItReads)
     // A font that draws "fl", "ff" and "ffi" as ligatures when the text is shaped.
     const QFont before = QGuiApplication::font();
     QGuiApplication::setFont(QFont("DejaVu Sans", 10));
-    const QStringList words = {"OP-Pflege", "Effective", "Efficient", "office", "first", "waffle",
-                               "工程内不良率", "売上高", "自動車", "見る", "月次", "一般", "مصنع النخيل"};
+    const QStringList words = {"OP-Pflege", "Effective", "Efficient", "office", "first", "waffle",     "工程内不良率",
+                               "売上高",    "自動車",    "見る",      "月次",   "一般",  "مصنع النخيل"};
     const struct
     {
         const char *what;

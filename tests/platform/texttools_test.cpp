@@ -34,7 +34,7 @@ TEST(TextTools, CutCountsCharactersAndNeverSplitsOne)
         {"Sales", 200, "Sales"},
         {"Sales", 0, ""},
         {"Sales", -1, ""},
-        {"ab" + smile, 3, "ab" + smile},      // the last character kept whole
+        {"ab" + smile, 3, "ab" + smile}, // the last character kept whole
         {"ab" + smile + "c", 3, "ab" + smile},
         {smile + smile + smile, 2, smile + smile},
         {QString(199, 'x') + smile, 200, QString(199, 'x') + smile},
@@ -56,9 +56,15 @@ TEST(TextTools, NoCaseKeyAgreesWithSqlite)
     QTemporaryDir dir;
     Database db(dir.filePath("nocase.db"), Database::OpenMode::Create);
     const QList<QPair<QString, QString>> pairs = {
-        {"Sales", "SALES"},           {"Sales", "sales "},        {"Straße", "STRASSE"},
-        {"\u00e9t\u00e9", "\u00c9T\u00c9"}, {"Map Process 1", "map process 1"}, {"A-Z[", "a-z["},
-        {"@", "`"},                   {"", ""},                   {"\u0130", "i"},
+        {"Sales", "SALES"},
+        {"Sales", "sales "},
+        {"Straße", "STRASSE"},
+        {"\u00e9t\u00e9", "\u00c9T\u00c9"},
+        {"Map Process 1", "map process 1"},
+        {"A-Z[", "a-z["},
+        {"@", "`"},
+        {"", ""},
+        {"\u0130", "i"},
     };
     for (const auto &[a, b] : pairs) {
         const bool sqliteEqual = db.scalar("SELECT ?1 = ?2 COLLATE NOCASE", {a, b}).toInt() == 1;

@@ -17,10 +17,9 @@ TEST(TitleBarHints, NeverMinimiseOrMaximise)
         quint32 decorations;
     };
     const quint32 frame = H::DecorBorder | H::DecorTitle | H::DecorMenu;
-    for (const Case &c : {Case{true, false, H::FunctionMove | H::FunctionClose, frame},
-                          Case{false, false, H::FunctionMove, frame},
-                          Case{true, true, H::FunctionMove | H::FunctionClose | H::FunctionResize,
-                               frame | H::DecorResizeHandle}}) {
+    for (const Case &c :
+         {Case{true, false, H::FunctionMove | H::FunctionClose, frame}, Case{false, false, H::FunctionMove, frame},
+          Case{true, true, H::FunctionMove | H::FunctionClose | H::FunctionResize, frame | H::DecorResizeHandle}}) {
         SCOPED_TRACE(testing::Message() << "close " << c.close << " resizable " << c.resizable);
         const MotifHints hints = titleBarHints(c.close, c.resizable);
         EXPECT_EQ(hints.flags, quint32(H::FunctionsFlag | H::DecorationsFlag));

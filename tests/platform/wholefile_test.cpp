@@ -52,13 +52,16 @@ TEST(WholeFileTest, AFailedOrEmptyPrintLeavesTheOldFileAsItWas)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target);
         QString why;
-        const bool printed = printWhole(printer, [&] {
-            EXPECT_NE(printer.outputFileName(), target) << c.name;
-            EXPECT_EQ(test::fileBytes(target), "old report") << c.name;
-            if (!c.writes.isEmpty())
-                write(printer.outputFileName(), c.writes);
-            return c.succeeds;
-        }, &why);
+        const bool printed = printWhole(
+            printer,
+            [&] {
+                EXPECT_NE(printer.outputFileName(), target) << c.name;
+                EXPECT_EQ(test::fileBytes(target), "old report") << c.name;
+                if (!c.writes.isEmpty())
+                    write(printer.outputFileName(), c.writes);
+                return c.succeeds;
+            },
+            &why);
         EXPECT_FALSE(printed) << c.name;
         EXPECT_TRUE(why.contains(c.why)) << c.name << ": " << why.toStdString();
         EXPECT_EQ(printer.outputFileName(), target) << c.name;
@@ -214,7 +217,8 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
              const QString path = QDir(folder).filePath("report.pdf");
              plain(path, 0640);
              EXPECT_EQ(::link(QFile::encodeName(path).constData(),
-                              QFile::encodeName(QDir(folder).filePath("copy.pdf")).constData()), 0);
+                              QFile::encodeName(QDir(folder).filePath("copy.pdf")).constData()),
+                       0);
              return path;
          },
          false, false, true, nullptr},
@@ -223,7 +227,8 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
              const QString path = QDir(folder).filePath("report.pdf");
              plain(path, 0640);
              EXPECT_EQ(::chown(QFile::encodeName(path).constData(), test::AsAnotherUser::kUser,
-                               test::AsAnotherUser::kUser), 0);
+                               test::AsAnotherUser::kUser),
+                       0);
              return path;
          },
          false, true, false, nullptr},
@@ -268,11 +273,14 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
             QPrinter printer;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(target);
-            printed = printWhole(printer, [&] {
-                EXPECT_EQ(test::fileBytes(file), old); // the old file stands whole while the new is written
-                write(printer.outputFileName(), pdf);
-                return true;
-            }, &why);
+            printed = printWhole(
+                printer,
+                [&] {
+                    EXPECT_EQ(test::fileBytes(file), old); // the old file stands whole while the new is written
+                    write(printer.outputFileName(), pdf);
+                    return true;
+                },
+                &why);
         }
 
         if (c.refused) {
@@ -403,10 +411,13 @@ TEST(WholeFileTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printedTo);
         QString why;
-        const bool printed = printWhole(printer, [&] {
-            write(printer.outputFileName(), pdf);
-            return true;
-        }, &why);
+        const bool printed = printWhole(
+            printer,
+            [&] {
+                write(printer.outputFileName(), pdf);
+                return true;
+            },
+            &why);
         EXPECT_EQ(printed, !c.refused) << why.toStdString();
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         if (c.refused) {

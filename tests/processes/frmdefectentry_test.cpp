@@ -24,7 +24,8 @@ struct FrmDefectEntryTest : OpenModelFixture
     {
         QStringList out;
         for (const QVariantList &r : db().rows("SELECT defecttitle FROM tblProcessDefectList WHERE process_name = ? "
-                                               "ORDER BY _rowid_", {process}))
+                                               "ORDER BY _rowid_",
+                                               {process}))
             out << r.at(0).toString();
         return out;
     }
@@ -48,7 +49,8 @@ TEST_F(FrmDefectEntryTest, AddTwiceRefusesTheHeldTitle)
     click(w.cmdSave);
     EXPECT_EQ(msgs.lastText(), " splinters is already onffile as a defect for Cut!");
     EXPECT_EQ(titles("Cut"), QStringList{"Splinters"});
-    EXPECT_EQ(db().scalar("SELECT parent_process || '/' || defectscore FROM tblProcessDefectList").toString(), "Make/3.0");
+    EXPECT_EQ(db().scalar("SELECT parent_process || '/' || defectscore FROM tblProcessDefectList").toString(),
+              "Make/3.0");
 }
 
 // Save stands where Add stood, so a second click there saves. Notes left on the placeholder Add put
@@ -138,8 +140,12 @@ TEST_F(FrmDefectEntryTest, AddIsHiddenForAProcessNotOnFile)
 
 TEST_F(FrmDefectEntryTest, EditRenamesElevatesAndDeletesAfterAsking)
 {
-    add("tblProcessDefectList", {{"process_name", "Cut"}, {"parent_process", "Make"}, {"defecttitle", "Warp"},
-                                 {"defectnotes", "bent"}, {"anticipateddefectscore", 1}, {"defectscore", 2}});
+    add("tblProcessDefectList", {{"process_name", "Cut"},
+                                 {"parent_process", "Make"},
+                                 {"defecttitle", "Warp"},
+                                 {"defectnotes", "bent"},
+                                 {"anticipateddefectscore", 1},
+                                 {"defectscore", 2}});
     auto *w = new frmEditDefect;
     w->SetData("Cut", "Warp");
     w->show();
@@ -168,9 +174,12 @@ namespace zerv::test {
 
 TEST_F(FrmDefectEntryTest, AnEditOverAnotherCopysChangeIsRefusedAndBoxesLeftAloneAreNotWrittenBack)
 {
-    const qint64 row = add("tblProcessDefectList", {{"process_name", "Cut"}, {"parent_process", "Make"},
-                                                    {"defecttitle", "Warp"}, {"defectnotes", "bent"},
-                                                    {"anticipateddefectscore", 1}, {"defectscore", 2}});
+    const qint64 row = add("tblProcessDefectList", {{"process_name", "Cut"},
+                                                    {"parent_process", "Make"},
+                                                    {"defecttitle", "Warp"},
+                                                    {"defectnotes", "bent"},
+                                                    {"anticipateddefectscore", 1},
+                                                    {"defectscore", 2}});
     const auto otherCopyWrites = [&](const QString &set) {
         Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
         other.exec("UPDATE tblProcessDefectList SET " + set + " WHERE _rowid_ = ?", {row});

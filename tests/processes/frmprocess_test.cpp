@@ -1,10 +1,10 @@
+#include "processes/frmprocess.h"
 #include "forms/money.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "processes/frmdefectentry.h"
-#include "processes/frmprocess.h"
 #include "processes/processstore.h"
 #include "support/modulesfake.h"
 #include "support/samplewindowfixture.h"
@@ -12,12 +12,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLocale>
 #include <QCryptographicHash>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
@@ -419,9 +419,7 @@ TEST_F(ProcessWindowTest, TheMissingAuditModuleIsToldOncePerVisitToTheReviewTabN
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
-    const auto told = [this] {
-        return int(msgs.titledTexts().filter("Process Audit library").size());
-    };
+    const auto told = [this] { return int(msgs.titledTexts().filter("Process Audit library").size()); };
     msgs.clear();
     w->tabProcess->setCurrentIndex(frmProcess::Review);
     EXPECT_EQ(told(), 1);
@@ -490,12 +488,15 @@ TEST_F(ProcessWindowTest, CycleCostAndStoreDeliveriesOfTheSample)
     db().exec("UPDATE process SET cyclecost = 123400 WHERE process_name = 'Manage Customer Accounts'");
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
-    const struct { QString process; double cycleCost; } cases[] = {
-        {"Approve Design for Production", 0}, // no model of its own
-        {"Cut and Machine Timber", 0},        // its tasks count in its top process's cycle
-        {"Design New Product Range", 1669.57},
-        {kTop, 1484.68},                      // the ten tasks of its model
-        {"Manage Customer Accounts", 12.34},  // a model without tasks: its stored cost
+    const struct
+    {
+        QString process;
+        double cycleCost;
+    } cases[] = {
+        {"Approve Design for Production", 0},                   // no model of its own
+        {"Cut and Machine Timber", 0},                          // its tasks count in its top process's cycle
+        {"Design New Product Range", 1669.57}, {kTop, 1484.68}, // the ten tasks of its model
+        {"Manage Customer Accounts", 12.34},                    // a model without tasks: its stored cost
     };
     for (const auto &c : cases) {
         w->moveFirst();
@@ -569,7 +570,8 @@ TEST_F(ProcessWindowTest, AnExitPeriodOfNoSeriesIsSavedAsNone)
 
     w->moveFirst();
     const QString process = name(w);
-    db().exec("UPDATE process SET series = 'Weekly', productexitrateperiod = 'Weekly' WHERE process_name = ?", {process});
+    db().exec("UPDATE process SET series = 'Weekly', productexitrateperiod = 'Weekly' WHERE process_name = ?",
+              {process});
     w->moveFirst();
     ASSERT_EQ(w->cboSeries->currentText(), "Weekly");
     ASSERT_TRUE(w->editRecord());

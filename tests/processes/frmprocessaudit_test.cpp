@@ -11,8 +11,7 @@ namespace zerv::test {
 
 namespace {
 struct FrmProcessAuditTest : OpenModelFixture
-{
-};
+{};
 } // namespace
 
 TEST_F(FrmProcessAuditTest, ShowsTheProcessAndWritesNothing)

@@ -18,7 +18,9 @@ struct FrmProcessDefTest : OpenModelFixture
     void SetUp() override
     {
         OpenModelFixture::SetUp();
-        make = add("process", {{"process_name", "Make"}, {"parent_process", "Top"}, {"recstate", "A"},
+        make = add("process", {{"process_name", "Make"},
+                               {"parent_process", "Top"},
+                               {"recstate", "A"},
                                {"cost_of_doing", "Happy customers"}});
         resource("Oak", 125000, -1, 0, "A");
         resource("Ash", 0, -1, 0, "D");
@@ -30,13 +32,21 @@ struct FrmProcessDefTest : OpenModelFixture
     }
     void resource(const QString &name, qint64 each, int raw, int fixed, const QString &state)
     {
-        add("resources", {{"res_desc", name}, {"res_partno", name + "-1"}, {"valueeach", each},
-                          {"israwmaterial", raw}, {"isfixedasset", fixed}, {"recstate", state}});
+        add("resources", {{"res_desc", name},
+                          {"res_partno", name + "-1"},
+                          {"valueeach", each},
+                          {"israwmaterial", raw},
+                          {"isfixedasset", fixed},
+                          {"recstate", state}});
     }
     void stock(const QString &resource, int good, int repair, int scrap)
     {
-        add("tblProcessInventory", {{"process_name", "Make"}, {"parent_process", "Top"}, {"res_desc", resource},
-                                    {"goodinventory", good}, {"inrepairinventory", repair}, {"baddinventory", scrap}});
+        add("tblProcessInventory", {{"process_name", "Make"},
+                                    {"parent_process", "Top"},
+                                    {"res_desc", resource},
+                                    {"goodinventory", good},
+                                    {"inrepairinventory", repair},
+                                    {"baddinventory", scrap}});
     }
     std::unique_ptr<frmProcessDef> open()
     {
@@ -48,8 +58,9 @@ struct FrmProcessDefTest : OpenModelFixture
     QString stockRows()
     {
         QStringList out;
-        for (const QVariantList &r : db().rows("SELECT process_name, parent_process, res_desc, goodinventory, "
-                                               "inrepairinventory, baddinventory FROM tblProcessInventory ORDER BY _rowid_")) {
+        for (const QVariantList &r :
+             db().rows("SELECT process_name, parent_process, res_desc, goodinventory, "
+                       "inrepairinventory, baddinventory FROM tblProcessInventory ORDER BY _rowid_")) {
             QStringList cells;
             for (const QVariant &v : r)
                 cells << v.toString();
@@ -77,7 +88,8 @@ TEST_F(FrmProcessDefTest, ShowsTheTextsAndTheLiveStockWithLineValuesAndOffersThe
     EXPECT_EQ(w->txtCostOfNotDoing->text(), "No Cost Information held!");
     ASSERT_EQ(w->grdInventory->rows(), 1); // Ash is marked deleted, Gone is not on file
     EXPECT_EQ(w->grdInventory->rowValues(0),
-              QVariantList({"Oak", "Oak-1", 2, 1, 3, 6, "$25.00"})); // the 2 good at 12.50, as the money boxes show money
+              QVariantList(
+                  {"Oak", "Oak-1", 2, 1, 3, 6, "$25.00"})); // the 2 good at 12.50, as the money boxes show money
     EXPECT_EQ(w->grdInventory->columnChoices(frmProcessDef::ResDesc), QStringList({"Ash", "Beech"}));
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessInventory"), 3); // showing deletes nothing
 }

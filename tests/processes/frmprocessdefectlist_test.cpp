@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 
 namespace zerv::test {
@@ -55,7 +55,9 @@ struct FrmProcessDefectListTest : SampleWindowFixture
     }
     double stored(const QString &column)
     {
-        return session().dbModel->scalar("SELECT \"" + column + "\" FROM process WHERE process_name = ?", {kMake}).toDouble();
+        return session()
+            .dbModel->scalar("SELECT \"" + column + "\" FROM process WHERE process_name = ?", {kMake})
+            .toDouble();
     }
     void makeFactsFile()
     {
@@ -269,7 +271,8 @@ TEST_F(FrmProcessDefectListTest, AnUnstoredPeriodKeepsTheStoredOne)
     QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
     msgs.answer(AnswerNo);
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    EXPECT_EQ(session().dbModel->scalar("SELECT productexitrateperiod FROM process WHERE process_name = ?", {kMake})
+    EXPECT_EQ(session()
+                  .dbModel->scalar("SELECT productexitrateperiod FROM process WHERE process_name = ?", {kMake})
                   .toString(),
               "Weekly");
 }

@@ -16,8 +16,12 @@ struct FrmProcessInputTest : OpenModelFixture
     void SetUp() override
     {
         OpenModelFixture::SetUp();
-        add("process", {{"process_name", "Make"}, {"parent_process", "Make"}, {"recstate", "A"},
-                        {"inputs", "Oak"}, {"outputs", "Chairs"}, {"process_type", "Core"}});
+        add("process", {{"process_name", "Make"},
+                        {"parent_process", "Make"},
+                        {"recstate", "A"},
+                        {"inputs", "Oak"},
+                        {"outputs", "Chairs"},
+                        {"process_type", "Core"}});
         add("process_type", {{"process_type", "Core"}});
         add("process_type", {{"process_type", "Support"}});
     }

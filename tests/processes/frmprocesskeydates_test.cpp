@@ -78,23 +78,26 @@ TEST_F(KeyDatesTest, TimeBudgetIsTheParentsTimeLessTheOtherChildren)
     {
         QVariant parentMinutes;
         QList<std::pair<double, const char *>> siblings; // minutes, recstate
-        std::optional<double> budget;                     // of Packing (60 minutes) under Despatch
+        std::optional<double> budget;                    // of Packing (60 minutes) under Despatch
     } cases[] = {
-        {75, {{40, "A"}}, 35},                         // 1 h 15 min less 40 min
-        {480, {}, 480},                                // the child marked deleted does not count
+        {75, {{40, "A"}}, 35}, // 1 h 15 min less 40 min
+        {480, {}, 480},        // the child marked deleted does not count
         {480, {{40, "A"}, {100, "D"}, {-5, "A"}}, 440},
-        {90.5, {{30.25, "."}}, 60.25},                 // fractional
-        {45, {{20, "A"}, {40, "E"}}, -15},             // already given away
-        {0, {{40, "A"}}, std::nullopt},                // the parent has no time
+        {90.5, {{30.25, "."}}, 60.25},     // fractional
+        {45, {{20, "A"}, {40, "E"}}, -15}, // already given away
+        {0, {{40, "A"}}, std::nullopt},    // the parent has no time
         {QVariant(), {}, std::nullopt},
     };
     for (const auto &c : cases) {
         db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.parentMinutes, despatch});
         db().exec("DELETE FROM process WHERE process_name = 'Sibling'");
         for (const auto &[minutes, state] : c.siblings)
-            add("process", {{"process_name", "Sibling"}, {"parent_process", "Despatch "}, {"recstate", state},
+            add("process", {{"process_name", "Sibling"},
+                            {"parent_process", "Despatch "},
+                            {"recstate", state},
                             {"originaltime", minutes}});
-        EXPECT_EQ(KeyDatesStore::timeBudget("Packing", " Despatch"), c.budget) << c.parentMinutes.toString().toStdString();
+        EXPECT_EQ(KeyDatesStore::timeBudget("Packing", " Despatch"), c.budget)
+            << c.parentMinutes.toString().toStdString();
     }
     EXPECT_EQ(KeyDatesStore::timeBudget("Packing", "Global"), std::nullopt);
 }
@@ -109,17 +112,18 @@ TEST_F(KeyDatesTest, EditLimitsTheOwnTimeToTheBudget)
         int ownMinutes;
         QList<double> limits; // days, hours, minutes
     } cases[] = {
-        {0, 0, 10, {366, 23, 59}},  // no budget
-        {75, 40, 0, {0, 0, 35}},    // this process may take up to 35 minutes
-        {45, 20, 10, {0, 0, 25}},
-        {45, 40, 10, {0, 0, 10}},   // over the budget already: no more
-        {600, 0, 10, {1, 9, 59}},   // 590 minutes left: a day, 9 hours or 59 minutes more
+        {0, 0, 10, {366, 23, 59}},                           // no budget
+        {75, 40, 0, {0, 0, 35}},                             // this process may take up to 35 minutes
+        {45, 20, 10, {0, 0, 25}},  {45, 40, 10, {0, 0, 10}}, // over the budget already: no more
+        {600, 0, 10, {1, 9, 59}},                            // 590 minutes left: a day, 9 hours or 59 minutes more
     };
     for (const auto &c : cases) {
         db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.parentMinutes, despatch});
         db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.ownMinutes, packing});
         db().exec("DELETE FROM process WHERE process_name = 'Sibling'");
-        add("process", {{"process_name", "Sibling"}, {"parent_process", "Despatch"}, {"recstate", "A"},
+        add("process", {{"process_name", "Sibling"},
+                        {"parent_process", "Despatch"},
+                        {"recstate", "A"},
                         {"originaltime", c.siblingMinutes}});
         session().strParentProcess = "Despatch";
         auto w = open("Packing");
@@ -148,7 +152,8 @@ TEST_F(KeyDatesTest, AnUnchangedSaveKeepsTheTimeAndThePadContextAndDatesTheObjec
 {
     add("sysconf", {{"standardworkingdayhours", 7.5}});
     db().exec("UPDATE process SET originaltime = 500, productexitrateperiod = 'Weekly', series = 'Weekly', "
-              "leanstatus = NULL WHERE _rowid_ = ?", {despatch});
+              "leanstatus = NULL WHERE _rowid_ = ?",
+              {despatch});
     session().strParentProcess = "Invoicing"; // the pad shows another process
     session().strCurrentDept = "Finance";
     auto w = open("Despatch");
@@ -203,8 +208,10 @@ TEST_F(KeyDatesTest, TheRenamePathCarriesTheNameThroughTheCascadeAndOnlyRepoints
     EXPECT_EQ(processValue(packing, "productexitrate").toDouble(), 3);
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessDefectList WHERE process_name = 'Shipping'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessInventory WHERE process_name = 'Shipping' "
-                    "AND parent_process = 'Shipping'"), 1);
-    EXPECT_EQ(db().scalar("SELECT objective_name FROM objectives WHERE _rowid_ = ?", {objective}).toString(), "Shipping");
+                    "AND parent_process = 'Shipping'"),
+              1);
+    EXPECT_EQ(db().scalar("SELECT objective_name FROM objectives WHERE _rowid_ = ?", {objective}).toString(),
+              "Shipping");
     EXPECT_EQ(count("SELECT count(*) FROM dept_objective WHERE objective_name = 'Shipping'"), 1);
     EXPECT_EQ(w->windowTitle(), "Travonel, Process Key Dates Shipping");
     EXPECT_TRUE(audit().contains("Amend dates Shipping"));
@@ -317,11 +324,18 @@ TEST_F(KeyDatesTest, DatesShowAsStoredAndSaveAsShownAndEachCounterNamesItsUnit)
     EXPECT_FALSE(w->cboEndDate->hasDate());
     EXPECT_EQ(w->cboActualStart->dateOrNull(), QDate(2024, 1, 12));
 
-    const QList<QPair<NumberBox *, QString>> units = {
-        {w->PVNParentMins, "Minutes"}, {w->PVNParentHours, "Hours"}, {w->PVNParentDays, "Days"},
-        {w->PVNMinutes, "Minutes"}, {w->PVNHours, "Hours"}, {w->PVNDays, "Days"},
-        {w->pvnParentMinBalance, "Minutes"}, {w->pvnParentHoursBalance, "Hours"}, {w->pvnParentDaysBalance, "Days"},
-        {w->pvnBalanceMinutes, "Minutes"}, {w->pvnBalanceHours, "Hours"}, {w->pvnBalanceDays, "Days"}};
+    const QList<QPair<NumberBox *, QString>> units = {{w->PVNParentMins, "Minutes"},
+                                                      {w->PVNParentHours, "Hours"},
+                                                      {w->PVNParentDays, "Days"},
+                                                      {w->PVNMinutes, "Minutes"},
+                                                      {w->PVNHours, "Hours"},
+                                                      {w->PVNDays, "Days"},
+                                                      {w->pvnParentMinBalance, "Minutes"},
+                                                      {w->pvnParentHoursBalance, "Hours"},
+                                                      {w->pvnParentDaysBalance, "Days"},
+                                                      {w->pvnBalanceMinutes, "Minutes"},
+                                                      {w->pvnBalanceHours, "Hours"},
+                                                      {w->pvnBalanceDays, "Days"}};
     for (const auto &[counter, unit] : units) {
         auto *label = w->findChild<QLabel *>(counter->objectName() + "Unit");
         ASSERT_TRUE(label) << qPrintable(counter->objectName());

@@ -73,7 +73,8 @@ TEST_F(FrmProcessReviewTest, MenuOpensOneCalendarThatMarksAndListsTheSampleRevie
     for (int r = 0; r < list->grdProcess->rows(); ++r)
         names << list->grdProcess->cellText(r, 0);
     QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(names, sorted);
 }
 

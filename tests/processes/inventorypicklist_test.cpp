@@ -14,9 +14,9 @@ struct InventoryPickListTest : OpenModelFixture
         OpenModelFixture::SetUp();
         // Yes/no fields hold -1 and 0.
         resource(" Oak Boards ", -1, 0, "A");
-        resource("Ash Boards", -1, 0, "D");     // marked deleted: still offered
-        resource("Band Saw", -1, -1, "A");      // a fixed asset
-        resource("Joiner", 0, 0, "A");          // not a raw material
+        resource("Ash Boards", -1, 0, "D");          // marked deleted: still offered
+        resource("Band Saw", -1, -1, "A");           // a fixed asset
+        resource("Joiner", 0, 0, "A");               // not a raw material
         resource("beech boards", -1, 0, QVariant()); // no state: offered
     }
     void resource(const QString &name, const QVariant &raw, const QVariant &fixed, const QVariant &state)
@@ -59,9 +59,18 @@ TEST(StockQuantity, WholeThirtyTwoBitNumbersWithEmptyAsZero)
         QString cell;
         std::optional<int> value;
     } cases[] = {
-        {"", 0},          {"   ", 0},           {"12", 12},    {" -3 ", -3},  {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},       {"12.0", 12},  {"2147483648", std::nullopt},
-        {"1.5", std::nullopt}, {"ten", std::nullopt}, {"1,000", std::nullopt}, {"1e99", std::nullopt},
+        {"", 0},
+        {"   ", 0},
+        {"12", 12},
+        {" -3 ", -3},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"12.0", 12},
+        {"2147483648", std::nullopt},
+        {"1.5", std::nullopt},
+        {"ten", std::nullopt},
+        {"1,000", std::nullopt},
+        {"1e99", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(StockQuantity(c.cell), c.value) << c.cell.toStdString();

@@ -34,8 +34,12 @@ struct LookupWindowTest : OpenModelFixture
         OpenModelFixture::SetUp();
         session().strCurrentDept = "Global";
         sales = add("departments", {{"dept_title", "Sales"}, {"recstate", "A"}});
-        cut = add("process", {{"process_name", "Cut"}, {"parent_process", "Make"}, {"recstate", "A"},
-                              {"decomposed", true}, {"catalogueid", "C-1"}, {"Status", "VA"}});
+        cut = add("process", {{"process_name", "Cut"},
+                              {"parent_process", "Make"},
+                              {"recstate", "A"},
+                              {"decomposed", true},
+                              {"catalogueid", "C-1"},
+                              {"Status", "VA"}});
         add("objectives", {{"objective_name", "Grow"}, {"recstate", "A"}});
         add("objectives", {{"objective_name", "Shrink"}, {"recstate", "D"}});
         db().exec("DELETE FROM tblAuditTrail");
@@ -129,7 +133,10 @@ TEST_F(LookupWindowTest, ReadOnlyModelsOfferNoEditInTheProcessWindows)
 TEST_F(LookupWindowTest, LinkNotesAddTheMissingRowWithTransitAndAStockLine)
 {
     add("sysconf", {{"standardworkingdayhours", 8}});
-    add("resources", {{"res_desc", "Oak"}, {"valueeach", 25000}, {"recstate", "A"}, {"isfixedasset", false},
+    add("resources", {{"res_desc", "Oak"},
+                      {"valueeach", 25000},
+                      {"recstate", "A"},
+                      {"isfixedasset", false},
                       {"israwmaterial", true}}); // 2.50 in ten-thousandths
     session().strParentProcess = "Make";
     frmProcessRelShow w;
@@ -177,10 +184,10 @@ TEST_F(LookupWindowTest, ABadQuantityNamesItsRowAndKeepsTheEdit)
 
 TEST_F(LookupWindowTest, TwoLinkWindowsEachKeepTheirLinkAndActivationDoesNotRefillAnEdit)
 {
-    add("process_relations", {{"source_entity", "Cut"}, {"dest_entity", "Pack"}, {"relnotes", "one"},
-                              {"recstate", "A"}});
-    add("process_relations", {{"source_entity", "Pack"}, {"dest_entity", "Ship"}, {"relnotes", "two"},
-                              {"recstate", "A"}});
+    add("process_relations",
+        {{"source_entity", "Cut"}, {"dest_entity", "Pack"}, {"relnotes", "one"}, {"recstate", "A"}});
+    add("process_relations",
+        {{"source_entity", "Pack"}, {"dest_entity", "Ship"}, {"relnotes", "two"}, {"recstate", "A"}});
     frmProcessRelShow a;
     a.SetData("Cut", "Pack");
     a.show();
@@ -223,7 +230,8 @@ TEST_F(LookupWindowTest, FrequencyAddRenameAndDeleteThroughTheWindow)
     EXPECT_EQ(msgs.lastText(), "The frequency you have created is already in the database!");
     w.txtSeries->setText("Daily");
     ASSERT_TRUE(w.saveRecord());
-    EXPECT_EQ(count("SELECT count(*) FROM series WHERE series_name = 'Daily' AND recstate = 'A' AND series_desc IS NULL"),
+    EXPECT_EQ(count(
+                  "SELECT count(*) FROM series WHERE series_name = 'Daily' AND recstate = 'A' AND series_desc IS NULL"),
               1);
 
     // Delete asks about and removes the series shown, wherever the shared handle stands.
@@ -268,7 +276,8 @@ TEST_F(LookupWindowTest, StatusLookUpStoresCapitalsRefusesHeldCodesAndListsItsPr
     EXPECT_EQ(msgs.titledTexts().last(), "DELMOR 32 Bit: VA already exists in your model!");
     w.txtStatus2->setText("  wip ");
     ASSERT_TRUE(w.saveRecord());
-    EXPECT_EQ(count("SELECT count(*) FROM tblProcessStatus WHERE Status = 'WIP' AND recstate = 'A' AND \"Desc\" IS NULL"),
+    EXPECT_EQ(count(
+                  "SELECT count(*) FROM tblProcessStatus WHERE Status = 'WIP' AND recstate = 'A' AND \"Desc\" IS NULL"),
               1);
     session().setEditAllowed(false);
     frmProcessStatus2 readOnly;
@@ -393,12 +402,16 @@ TEST_F(LookupWindowTest, ReportOptionsRunTheTickedSectionsInOrderForOneProcess)
 TEST_F(LookupWindowTest, TheLinkReportCarriesNotesStatusTransitAndStock)
 {
     RegisterProcessReportSections();
-    add("process_relations", {{"source_entity", "Cut"}, {"dest_entity", "Pack"}, {"relnotes", "By van"},
-                              {"leanstatus", "NVA"}, {"durationdays", 1}, {"durationtotalinminutes", 1440},
+    add("process_relations", {{"source_entity", "Cut"},
+                              {"dest_entity", "Pack"},
+                              {"relnotes", "By van"},
+                              {"leanstatus", "NVA"},
+                              {"durationdays", 1},
+                              {"durationtotalinminutes", 1440},
                               {"recstate", "A"}});
     add("resources", {{"res_desc", "Oak"}, {"recstate", "A"}});
-    add("tblProcessInTransitInventory", {{"Source", "Cut"}, {"Dest", "Pack"}, {"res_desc", "Oak"},
-                                         {"goodinventory", 4}});
+    add("tblProcessInTransitInventory",
+        {{"Source", "Cut"}, {"Dest", "Pack"}, {"res_desc", "Oak"}, {"goodinventory", 4}});
     CatalogueReportJob job("link");
     CatalogueReport report;
     report.setSubject("Cut~Pack");

@@ -69,10 +69,7 @@ TEST_F(ProcessDefectTest, DefectRowCases)
          {[] { return S::addDefect("Cut", entry("Warp")); }, [] { return S::addDefect("Cut", entry(" warp ")); }},
          {DefectResult::Done, DefectResult::TitleHeld},
          {"Cut/Make/Warp/n/1/2"}},
-        {"no process, no row",
-         {[] { return S::addDefect("Paint", entry("Warp")); }},
-         {DefectResult::ProcessMissing},
-         {}},
+        {"no process, no row", {[] { return S::addDefect("Paint", entry("Warp")); }}, {DefectResult::ProcessMissing}, {}},
         {"an edit under a new title renames the loaded row",
          {[] { return S::addDefect("Cut", entry("Warp")); },
           [] { return S::saveDefect("Cut", "Warp", entry("Twist", "t", 3, 4)); }},
@@ -84,7 +81,8 @@ TEST_F(ProcessDefectTest, DefectRowCases)
          {DefectResult::Done, DefectResult::Done, DefectResult::TitleHeld},
          {"Cut/Make/Warp/n/1/2", "Cut/Make/Twist/n/1/2"}},
         {"an edit of a top process copies its parent \".\"",
-         {[] { return S::addDefect("Make", entry("Warp")); }, [] { return S::saveDefect("Make", "Warp", entry("Warp")); }},
+         {[] { return S::addDefect("Make", entry("Warp")); },
+          [] { return S::saveDefect("Make", "Warp", entry("Warp")); }},
          {DefectResult::Done, DefectResult::Done},
          {"Make/./Warp/n/1/2"}},
         {"an edit of a row gone meanwhile adds it",
@@ -92,7 +90,8 @@ TEST_F(ProcessDefectTest, DefectRowCases)
          {DefectResult::Done},
          {"Cut/Make/Warp/n/1/2"}},
         {"elevate moves the row to the parent with the grandparent",
-         {[] { return S::addDefect("Saw", entry("Warp")); }, [] { return S::elevateDefect("Saw", entry("Warp", "up", 5, 6)); }},
+         {[] { return S::addDefect("Saw", entry("Warp")); },
+          [] { return S::elevateDefect("Saw", entry("Warp", "up", 5, 6)); }},
          {DefectResult::Done, DefectResult::Done},
          {"Cut/Make/Warp/up/5/6"}},
         {"elevate refuses a title the parent holds",
@@ -150,11 +149,13 @@ TEST_F(ProcessDefectTest, MeasuresSaveKeepsTheStoredPeriodWithoutOne)
     save.planned = 125;
     EXPECT_TRUE(ProcessMeasureStore::saveDefectMeasures(" cut", save));
     EXPECT_EQ(db().scalar("SELECT productexitrateperiod || '/' || processyield || '/' || recstate FROM process "
-                          "WHERE process_name = 'Cut'").toString(),
+                          "WHERE process_name = 'Cut'")
+                  .toString(),
               "Weekly/2.0/E");
     save.period = " Monthly ";
     ProcessMeasureStore::saveDefectMeasures("Cut", save);
-    EXPECT_EQ(db().scalar("SELECT productexitrateperiod FROM process WHERE process_name = 'Cut'").toString(), "Monthly");
+    EXPECT_EQ(db().scalar("SELECT productexitrateperiod FROM process WHERE process_name = 'Cut'").toString(),
+              "Monthly");
     EXPECT_FALSE(ProcessMeasureStore::saveDefectMeasures("Paint", save));
 }
 
@@ -182,8 +183,10 @@ TEST_F(ProcessDefectTest, FactIsAppendedToTheFactsFile)
     fact.defectCount = 3;
     ProcessMeasureStore::appendProcessFact(path, fact);
     Database facts(path, Database::OpenMode::ReadOnly);
-    EXPECT_EQ(facts.scalar("SELECT process_name || '/' || cyclicefficiency || '/' || usedcapacity || '/' || "
-                           "defectopprtunitycount FROM tblProcessFacts").toString(),
+    EXPECT_EQ(facts
+                  .scalar("SELECT process_name || '/' || cyclicefficiency || '/' || usedcapacity || '/' || "
+                          "defectopprtunitycount FROM tblProcessFacts")
+                  .toString(),
               "Cut/80.0/80.0/3");
     EXPECT_ANY_THROW(ProcessMeasureStore::appendProcessFact(folder.filePath("none.mdb"), fact));
 }

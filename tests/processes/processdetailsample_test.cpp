@@ -22,7 +22,7 @@ const QString kMake = QStringLiteral("Make and Deliver Garden Furniture");
 // The process pop-up's detail windows on the sample model, as a user reaches them.
 struct ProcessDetailSampleTest : SampleWindowFixture
 {
-    template <typename W>
+    template<typename W>
     W *openFromPopUp(const char *item)
     {
         RecordHandle &rs = session().rsProcess;
@@ -71,9 +71,12 @@ TEST_F(ProcessDetailSampleTest, KeyDatesImpactWithAStockLineAndInputsAreKeptFrom
     click(impact->cmdSave);
     EXPECT_FALSE(impact->isEditing());
     EXPECT_EQ(field("Controls").toString(), "Moisture checked on every delivery.");
-    EXPECT_EQ(session().dbModel->scalar("SELECT goodinventory + inrepairinventory FROM tblProcessInventory "
-                                        "WHERE process_name = ? AND res_desc = 'FSC Oak Boards'",
-                                        {kMake}).toInt(),
+    EXPECT_EQ(session()
+                  .dbModel
+                  ->scalar("SELECT goodinventory + inrepairinventory FROM tblProcessInventory "
+                           "WHERE process_name = ? AND res_desc = 'FSC Oak Boards'",
+                           {kMake})
+                  .toInt(),
               5);
     EXPECT_EQ(audited("Edit", kMake), 2);
 
@@ -100,9 +103,7 @@ TEST_F(ProcessDetailSampleTest, KeyDatesAskOnceToSaveWhenLeftWhileEditing)
     ASSERT_TRUE(dates);
     auto *frame = qobject_cast<QMdiSubWindow *>(dates->parentWidget());
     ASSERT_TRUE(frame);
-    const auto asked = [this] {
-        return int(msgs.titledTexts().filter("Do you want to save amended data?").size());
-    };
+    const auto asked = [this] { return int(msgs.titledTexts().filter("Do you want to save amended data?").size()); };
     click(dates->cmdEdit);
     dates->pvnNoOfTimesInSeries->setValue(99);
     msgs.clear();

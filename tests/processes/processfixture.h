@@ -13,13 +13,21 @@ struct ProcessFixture : OpenModelFixture
     void SetUp() override
     {
         OpenModelFixture::SetUp();
-        despatch = add("process", {{"process_name", "Despatch"}, {"parent_process", "Despatch"},
-                                   {"dept_title", "Sales"}, {"originaltime", 480}, {"recstate", "."},
-                                   {"StartDate", "2024-01-10"}, {"enddate", "2024-02-10"}});
-        packing = add("process", {{"process_name", "Packing"}, {"parent_process", "Despatch"},
-                                  {"originaltime", 60}, {"recstate", "."}});
-        loading = add("process", {{"process_name", "Loading"}, {"parent_process", "Despatch"},
-                                  {"originaltime", 30}, {"recstate", "D"}});
+        despatch = add("process", {{"process_name", "Despatch"},
+                                   {"parent_process", "Despatch"},
+                                   {"dept_title", "Sales"},
+                                   {"originaltime", 480},
+                                   {"recstate", "."},
+                                   {"StartDate", "2024-01-10"},
+                                   {"enddate", "2024-02-10"}});
+        packing = add("process", {{"process_name", "Packing"},
+                                  {"parent_process", "Despatch"},
+                                  {"originaltime", 60},
+                                  {"recstate", "."}});
+        loading = add("process", {{"process_name", "Loading"},
+                                  {"parent_process", "Despatch"},
+                                  {"originaltime", 30},
+                                  {"recstate", "D"}});
         invoicing = add("process", {{"process_name", "Invoicing"}, {"recstate", "A"}});
         objective = add("objectives", {{"objective_name", "Despatch"}, {"recstate", "."}});
         db().exec("DELETE FROM tblAuditTrail");

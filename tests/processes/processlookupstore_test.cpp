@@ -63,11 +63,10 @@ TEST_F(LookupStoreTest, TheObjectiveIsOfferedOnlyToALiveDepartmentOnFileThatLack
         const char *objective;
         bool offered;
     } cases[] = {
-        {"Global", "Grow", false},  // no department of that title: the pad's default
-        {"Sales", ".", false},      // "." is never offered, also on an empty table
-        {"Sales", " ", false},
-        {"Closed", "Grow", false},  // deleted department
-        {" sales ", " Grow ", true}, // empty dept_objective
+        {"Global", "Grow", false},                              // no department of that title: the pad's default
+        {"Sales", ".", false},                                  // "." is never offered, also on an empty table
+        {"Sales", " ", false},       {"Closed", "Grow", false}, // deleted department
+        {" sales ", " Grow ", true},                            // empty dept_objective
     };
     for (const Case &c : cases)
         EXPECT_EQ(Store::offersDeptObjective(c.dept, c.objective), c.offered) << c.dept << " " << c.objective;
@@ -107,13 +106,15 @@ TEST_F(LookupStoreTest, TransitTotalGoesThroughTheWorkingDayAndAnUnchangedTimeKe
 // days, hours and minutes shown from it.
 TEST_F(LookupStoreTest, TransitTotalCountsTheWorkingDayAsStored)
 {
-    const struct { QVariant dayHours; DurationParts transit; double total; } cases[] = {
-        {7.5, {2, 3, 15, 0}, 1095},
-        {7.25, {2, 3, 15, 0}, 1065},
-        {8, {2, 3, 15, 0}, 1155},
-        {7.5, {0, 7, 29, 0}, 449},
-        {7.5, {0, 0, 0, 0}, 0},
-        {0, {2, 3, 15, 0}, 3075},        // no working day: 24 hours
+    const struct
+    {
+        QVariant dayHours;
+        DurationParts transit;
+        double total;
+    } cases[] = {
+        {7.5, {2, 3, 15, 0}, 1095},       {7.25, {2, 3, 15, 0}, 1065},
+        {8, {2, 3, 15, 0}, 1155},         {7.5, {0, 7, 29, 0}, 449},
+        {7.5, {0, 0, 0, 0}, 0},           {0, {2, 3, 15, 0}, 3075}, // no working day: 24 hours
         {QVariant(), {1, 0, 0, 0}, 1440},
     };
     add("sysconf", {{"standardworkingdayhours", 8}});
@@ -123,15 +124,16 @@ TEST_F(LookupStoreTest, TransitTotalCountsTheWorkingDayAsStored)
         LinkSave save;
         save.transit = c.transit;
         Store::saveLink("Cut", "Pack", save);
-        EXPECT_DOUBLE_EQ(Store::readLink("Cut", "Pack")->total.toDouble(), c.total) << c.dayHours.toString().toStdString();
+        EXPECT_DOUBLE_EQ(Store::readLink("Cut", "Pack")->total.toDouble(), c.total)
+            << c.dayHours.toString().toStdString();
         EXPECT_EQ(Duration::fromMinutes(c.total), c.transit) << c.total;
     }
 }
 
 TEST_F(LookupStoreTest, UntouchedNotesAndStatusKeepTheirStoredValues)
 {
-    add("process_relations", {{"source_entity", "Cut"}, {"dest_entity", "Pack"}, {"relnotes", "By van"},
-                              {"recstate", "."}});
+    add("process_relations",
+        {{"source_entity", "Cut"}, {"dest_entity", "Pack"}, {"relnotes", "By van"}, {"recstate", "."}});
     LinkSave save; // notes and status left as their placeholders
     Store::saveLink("Cut", "Pack", save);
     EXPECT_EQ(Store::readLink("Cut", "Pack")->notes.toString(), "By van");
@@ -140,15 +142,23 @@ TEST_F(LookupStoreTest, UntouchedNotesAndStatusKeepTheirStoredValues)
 
 TEST_F(LookupStoreTest, StockLinesShowLiveResourcesWithTheirValue)
 {
-    add("resources", {{"res_desc", "Oak"}, {"res_partno", "OK-1"}, {"valueeach", 25000}, {"recstate", "A"},
-                      {"isfixedasset", false}, {"israwmaterial", true}}); // 2.50 in ten-thousandths
+    add("resources", {{"res_desc", "Oak"},
+                      {"res_partno", "OK-1"},
+                      {"valueeach", 25000},
+                      {"recstate", "A"},
+                      {"isfixedasset", false},
+                      {"israwmaterial", true}}); // 2.50 in ten-thousandths
     add("resources", {{"res_desc", "Glue"}, {"recstate", "A"}, {"isfixedasset", false}, {"israwmaterial", true}});
     add("resources", {{"res_desc", "Ash"}, {"recstate", "D"}, {"isfixedasset", false}, {"israwmaterial", true}});
     add("resources", {{"res_desc", "Lathe"}, {"recstate", "A"}, {"isfixedasset", true}, {"israwmaterial", true}});
     add("resources", {{"res_desc", "Labour"}, {"recstate", "A"}, {"isfixedasset", false}, {"israwmaterial", false}});
     for (const char *r : {"Oak", "Glue", "Ash"})
-        add("tblProcessInTransitInventory", {{"Source", "Cut"}, {"Dest", "Pack"}, {"res_desc", r},
-                                             {"goodinventory", 3}, {"inrepairinventory", 1}, {"baddinventory", 2}});
+        add("tblProcessInTransitInventory", {{"Source", "Cut"},
+                                             {"Dest", "Pack"},
+                                             {"res_desc", r},
+                                             {"goodinventory", 3},
+                                             {"inrepairinventory", 1},
+                                             {"baddinventory", 2}});
     const QList<TransitLine> lines = Store::transitLines("Cut", "Pack");
     ASSERT_EQ(lines.size(), 2); // the deleted resource's row stays unseen
     EXPECT_EQ(lines.at(0).partNo, "OK-1");
@@ -182,8 +192,9 @@ TEST_F(LookupStoreTest, StockSaveSkipsBlankRowsAndTheLaterOfTwoRowsWins)
     save.parentProcess = "Make";
     save.stock = {{"Oak", "3", "", "2.5"}, {"  ", "1", "1", "1"}, {"Pine", "1", "0", "0"}, {"oak", "7", "1", "3.5"}};
     Store::saveLink("Cut", "Pack", save);
-    EXPECT_EQ(column("SELECT res_desc || ':' || goodinventory || ':' || inrepairinventory || ':' || baddinventory "
-                     "|| ':' || parent_process || ':' || process_name FROM tblProcessInTransitInventory ORDER BY _rowid_"),
+    EXPECT_EQ(column(
+                  "SELECT res_desc || ':' || goodinventory || ':' || inrepairinventory || ':' || baddinventory "
+                  "|| ':' || parent_process || ':' || process_name FROM tblProcessInTransitInventory ORDER BY _rowid_"),
               (QStringList{"oak:7:1:4:Make:Cut", "Pine:1:0:0:Make:Cut"}));
     EXPECT_TRUE(Store::deleteTransitLine("Cut", "Pack", "PINE"));
     EXPECT_FALSE(Store::deleteTransitLine("Cut", "Pack", "Pine"));
@@ -202,8 +213,8 @@ TEST_F(LookupStoreTest, SeriesNamesAreCutToTwentyButAnUnchangedLongNameStaysAsSt
     EXPECT_EQ(column("SELECT series_name || '|' || series_desc || '|' || recstate FROM series"),
               QStringList{"Twice every single w|notes|A"});
     const qint64 long30 = add("series", {{"series_name", "A name of exactly thirty chars"}});
-    const qint64 proc = add("process", {{"process_name", "Cut"}, {"series", "A name of exactly thirty chars"},
-                                        {"recstate", "."}});
+    const qint64 proc = add("process",
+                            {{"process_name", "Cut"}, {"series", "A name of exactly thirty chars"}, {"recstate", "."}});
     Store::saveSeries(long30, {"A name of exactly thirty chars ", "x", 1, "Day"});
     EXPECT_EQ(db().scalar("SELECT series_name FROM series WHERE _rowid_ = ?", {long30}).toString(),
               "A name of exactly thirty chars");
@@ -225,8 +236,9 @@ TEST_F(LookupStoreTest, RenameAndDeleteReachEveryProcessNamingTheSeries)
     add("process", {{"process_name", "Other"}, {"series", "Daily"}, {"recstate", "A"}});
     EXPECT_EQ(Store::seriesProcesses("Weekly"), QStringList{"Live"});
     Store::saveSeries(s, {"Each Week", {}, 1, "Week"});
-    EXPECT_EQ(column("SELECT process_name || ':' || series || ':' || coalesce(recstate, '-') FROM process ORDER BY _rowid_"),
-              (QStringList{"Live:Each Week:E", "Gone:Each Week:D", "NoState:Each Week:-", "Other:Daily:A"}));
+    EXPECT_EQ(
+        column("SELECT process_name || ':' || series || ':' || coalesce(recstate, '-') FROM process ORDER BY _rowid_"),
+        (QStringList{"Live:Each Week:E", "Gone:Each Week:D", "NoState:Each Week:-", "Other:Daily:A"}));
     Store::deleteSeries(s);
     EXPECT_EQ(column("SELECT series FROM process ORDER BY _rowid_"), (QStringList{".", ".", ".", "Daily"}));
     EXPECT_EQ(count("SELECT count(*) FROM series"), 0);
@@ -258,7 +270,8 @@ TEST_F(LookupStoreTest, StatusCodesAreStoredInCapitalsCutAndRefusedWhenEmptyOrHe
         EXPECT_EQ(Store::statusRefusal(c.row, c.code), c.refusal) << c.code;
     EXPECT_THROW(Store::addStatus("?", ""), DbError);
     Store::updateStatus(nva, "nnva", "x");
-    EXPECT_EQ(db().scalar("SELECT Status || recstate FROM tblProcessStatus WHERE _rowid_ = ?", {nva}).toString(), "NNVAE");
+    EXPECT_EQ(db().scalar("SELECT Status || recstate FROM tblProcessStatus WHERE _rowid_ = ?", {nva}).toString(),
+              "NNVAE");
     EXPECT_THROW(Store::updateStatus(nva, "VA", "x"), DbError);
     Store::deleteStatus(nva);
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessStatus"), 1);
@@ -326,8 +339,12 @@ TEST_F(LookupStoreTest, ReadOnlyModelsRefuseEveryWrite)
     const std::function<void()> writes[] = {
         [] { Store::saveLink("Cut", "Pack", {}); },
         [] { Store::deleteTransitLine("Cut", "Pack", "Oak"); },
-        [] { Store::addSeries({"Daily", {}, 1, {}}); },
-        [s] { Store::saveSeries(s, {"Each Week", {}, 1, {}}); },
+        [] {
+            Store::addSeries({"Daily", {}, 1, {}});
+        },
+        [s] {
+            Store::saveSeries(s, {"Each Week", {}, 1, {}});
+        },
         [s] { Store::deleteSeries(s); },
         [] { Store::addStatus("WIP", ""); },
         [v] { Store::updateStatus(v, "VX", ""); },
@@ -343,8 +360,8 @@ TEST_F(LookupStoreTest, ReadOnlyModelsRefuseEveryWrite)
 
 TEST_F(LookupStoreTest, SuppliersAreTheSupplierLayerWithDotsForEmptyFields)
 {
-    add("departments", {{"dept_title", "Timber Co"}, {"layer_desc", "Supplier"}, {"Contact", " Ann "},
-                        {"recstate", "D"}});
+    add("departments",
+        {{"dept_title", "Timber Co"}, {"layer_desc", "Supplier"}, {"Contact", " Ann "}, {"recstate", "D"}});
     add("departments", {{"dept_title", "Sales"}, {"layer_desc", "Department"}});
     add("departments", {{"layer_desc", "Supplier"}, {"Contact", "Nobody"}});
     add("departments", {{"dept_title", "Glue Ltd"}, {"layer_desc", "Supplier"}, {"e_mail", "a@b.c"}});
@@ -366,14 +383,10 @@ TEST_F(LookupStoreTest, OrphanListsFollowTheirRules)
         bool resource, kpi, operating; // link rows present
         const char *lists;             // O owning, P operating, K KPI, R resource
     } cases[] = {
-        {"Alpha", "A", ".", false, false, false, "OPKR"},
-        {"Beta", ".", " . ", true, true, true, "O"},
-        {"Gamma", "E", QVariant(), true, false, true, "K"},
-        {"Delta", "A", "?", false, true, true, "R"},
-        {"Epsilon", "A", "Sales", true, true, false, "P"},
-        {"?", "A", "No Department Allocated", true, true, true, ""},
-        {"Zeta", "D", ".", false, false, false, ""},
-        {"Eta", QVariant(), ".", false, false, false, ""},
+        {"Alpha", "A", ".", false, false, false, "OPKR"},   {"Beta", ".", " . ", true, true, true, "O"},
+        {"Gamma", "E", QVariant(), true, false, true, "K"}, {"Delta", "A", "?", false, true, true, "R"},
+        {"Epsilon", "A", "Sales", true, true, false, "P"},  {"?", "A", "No Department Allocated", true, true, true, ""},
+        {"Zeta", "D", ".", false, false, false, ""},        {"Eta", QVariant(), ".", false, false, false, ""},
         {" . ", "A", ".", false, false, false, ""},
     };
     for (const Case &c : cases) {

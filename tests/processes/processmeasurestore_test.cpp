@@ -13,8 +13,11 @@ struct ProcessMeasureStoreTest : OpenModelFixture
 {
     qint64 process(const QString &name, const QVariant &review, const QString &parent = QStringLiteral("Top"))
     {
-        return add("process", {{"process_name", name}, {"parent_process", parent}, {"recstate", "A"},
-                               {"auditdate", review}, {"StartDate", QDateTime(QDate(2025, 3, 4), QTime(8, 0))}});
+        return add("process", {{"process_name", name},
+                               {"parent_process", parent},
+                               {"recstate", "A"},
+                               {"auditdate", review},
+                               {"StartDate", QDateTime(QDate(2025, 3, 4), QTime(8, 0))}});
     }
     QString text(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toString(); }
 };
@@ -70,7 +73,8 @@ TEST_F(ProcessMeasureStoreTest, ReviewDateIsWrittenAtMidnightAndNothingElse)
 TEST_F(ProcessMeasureStoreTest, ProcessTypesRefuseBlankAndHeldTitlesAndSweepOnDelete)
 {
     const qint64 make = ProcessMeasureStore::addProcessType("  Make ", "  ");
-    EXPECT_EQ(text("SELECT process_type || '|' || type_desc FROM process_type"), "Make|No descriptive notes on record!");
+    EXPECT_EQ(text("SELECT process_type || '|' || type_desc FROM process_type"),
+              "Make|No descriptive notes on record!");
     EXPECT_THROW(ProcessMeasureStore::addProcessType("   ", "x"), DbError);
     EXPECT_THROW(ProcessMeasureStore::addProcessType("make", "x"), DbError);
     const qint64 buy = ProcessMeasureStore::addProcessType("Buy", "Bought in");
@@ -82,8 +86,9 @@ TEST_F(ProcessMeasureStoreTest, ProcessTypesRefuseBlankAndHeldTitlesAndSweepOnDe
     EXPECT_EQ(count("SELECT count(*) FROM process WHERE process_type = ' Make '"), 1); // a rename leaves processes
     ProcessMeasureStore::updateProcessType(make, "Make", "");
     ProcessMeasureStore::deleteProcessType(make);
-    EXPECT_EQ(text("SELECT group_concat(process_type, ',') FROM (SELECT process_type FROM process ORDER BY process_name)"),
-              "?,make,Buy");
+    EXPECT_EQ(
+        text("SELECT group_concat(process_type, ',') FROM (SELECT process_type FROM process ORDER BY process_name)"),
+        "?,make,Buy");
     EXPECT_EQ(ProcessMeasureStore::processTypes().size(), 1);
 }
 

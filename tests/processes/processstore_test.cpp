@@ -22,34 +22,43 @@ ProcessEdit named(const QString &name, ProcessValues values = {})
 TEST_F(StoreTest, AnAddStoresEveryBoxByItsRuleWithStateAAndAuditRows)
 {
     ProcessEdit e = named("  Returns  ", {{"catalogueid", "CAT-0123456789-ABCDEFGHIJ"},
-                                           {"printorder", 3},
-                                           {"dept_title", "Sales"},
-                                           {"decomposed", true},
-                                           {"process_type", "?"},
-                                           {"processlevel", "Procedure"},
-                                           {"auditdate", QDate(2025, 3, 1)},
-                                           {"makelive", true},
-                                           {"parent_process", " Despatch "},
-                                           {"StartDate", QDate(2024, 5, 1)},
-                                           {"leanstatus", " VA "},
-                                           {"productexitrateperiod", " Weekly "},
-                                           {"achievedProductionRate", 100.5},
-                                           {"Notes", "  kept as typed "},
-                                           {"Location", ""}});
+                                          {"printorder", 3},
+                                          {"dept_title", "Sales"},
+                                          {"decomposed", true},
+                                          {"process_type", "?"},
+                                          {"processlevel", "Procedure"},
+                                          {"auditdate", QDate(2025, 3, 1)},
+                                          {"makelive", true},
+                                          {"parent_process", " Despatch "},
+                                          {"StartDate", QDate(2024, 5, 1)},
+                                          {"leanstatus", " VA "},
+                                          {"productexitrateperiod", " Weekly "},
+                                          {"achievedProductionRate", 100.5},
+                                          {"Notes", "  kept as typed "},
+                                          {"Location", ""}});
     e.budget = DurationParts{1, 2, 3};
     e.balance = DurationParts{0, 1, 0};
     const qint64 row = ProcessStore::addProcess(e, "Process Description Despatch");
 
     const QList<QPair<QString, QVariant>> expected = {
-        {"process_name", "Returns"},       {"catalogueid", "CAT-0123456789-ABCDE"},
-        {"printorder", 3.0},               {"dept_title", "Sales"},
-        {"decomposed", -1},                 {"process_type", "?"},
-        {"processlevel", "Procedure"},     {"auditdate", "2025-03-01T00:00:00"},
-        {"makelive", -1},                   {"parent_process", "Despatch"},
-        {"StartDate", "2024-05-01T00:00:00"},       {"leanstatus", "VA"},
-        {"productexitrateperiod", "Weekly"}, {"achievedProductionRate", 100.5},
-        {"Notes", "  kept as typed "},     {"Location", "?"},
-        {"originaltime", 1563.0},          {"originalbalance", 60.0},
+        {"process_name", "Returns"},
+        {"catalogueid", "CAT-0123456789-ABCDE"},
+        {"printorder", 3.0},
+        {"dept_title", "Sales"},
+        {"decomposed", -1},
+        {"process_type", "?"},
+        {"processlevel", "Procedure"},
+        {"auditdate", "2025-03-01T00:00:00"},
+        {"makelive", -1},
+        {"parent_process", "Despatch"},
+        {"StartDate", "2024-05-01T00:00:00"},
+        {"leanstatus", "VA"},
+        {"productexitrateperiod", "Weekly"},
+        {"achievedProductionRate", 100.5},
+        {"Notes", "  kept as typed "},
+        {"Location", "?"},
+        {"originaltime", 1563.0},
+        {"originalbalance", 60.0},
         {"recstate", "A"},
     };
     for (const auto &[field, value] : expected)
@@ -76,7 +85,11 @@ TEST_F(StoreTest, TheBudgetTakesTheModelsWorkingDay)
 
 TEST_F(StoreTest, AddRefusesPlaceholdersAndHeldNames)
 {
-    const struct { QString name; QString message; } cases[] = {
+    const struct
+    {
+        QString name;
+        QString message;
+    } cases[] = {
         {"?", "Please enter a name for the process!"},
         {"  ?  ", "Please enter a name for the process!"},
         {"   ", "Please enter a name for the process!"},
@@ -97,8 +110,10 @@ TEST_F(StoreTest, AddRefusesPlaceholdersAndHeldNames)
 
 TEST_F(StoreTest, AnEditWritesTheChangedFieldsWithStateEAndCarriesTheDatesToTheObjective)
 {
-    ProcessEdit e = named("Despatch", {{"Notes", "Ship it"}, {"StartDate", QDate(2024, 1, 10)},
-                                       {"enddate", QDate(2024, 3, 1)}, {"actualstartdate", QDate(2024, 1, 12)}});
+    ProcessEdit e = named("Despatch", {{"Notes", "Ship it"},
+                                       {"StartDate", QDate(2024, 1, 10)},
+                                       {"enddate", QDate(2024, 3, 1)},
+                                       {"actualstartdate", QDate(2024, 1, 12)}});
     ProcessStore::saveProcess(despatch, e, "Process Description Despatch");
     EXPECT_EQ(processValue(despatch, "Notes").toString(), "Ship it");
     EXPECT_EQ(processValue(despatch, "enddate").toString(), "2024-03-01T00:00:00");
@@ -186,7 +201,11 @@ TEST_F(StoreTest, OriginalTimeIsTheParentsBudget)
 {
     add("process", {{"process_name", "Orphan"}, {"parent_process", "Nowhere"}, {"originaltime", 90}});
     add("process", {{"process_name", "Idle"}, {"originaltime", -5}});
-    const struct { QString name; double minutes; } cases[] = {
+    const struct
+    {
+        QString name;
+        double minutes;
+    } cases[] = {
         {"Despatch", 480}, {"Packing", 480}, {"Orphan", 0}, {"Unknown", 0}, {"Idle", 0}, {"Invoicing", 0},
     };
     for (const auto &c : cases)
@@ -212,9 +231,13 @@ TEST_F(StoreTest, SigmaMeasuresOfTheWorkedExample)
     EXPECT_DOUBLE_EQ(m.runningPercent, 80);
 
     // A figure on a row of the table is rated by that row: the look-up passes over rows at or above it.
-    const struct { double dpm; double sigma; } lookups[] = {
-        {900000, 0.125}, {920000, 0}, {1e9, 0}, {800000, 0.625}, {10000, 3.75}, {0, 6},
-        {66800, 3}, {12200, 3.75}, {915450, 0.125}, {3.4, 6},
+    const struct
+    {
+        double dpm;
+        double sigma;
+    } lookups[] = {
+        {900000, 0.125}, {920000, 0}, {1e9, 0},      {800000, 0.625}, {10000, 3.75},
+        {0, 6},          {66800, 3},  {12200, 3.75}, {915450, 0.125}, {3.4, 6},
     };
     for (const auto &l : lookups)
         EXPECT_EQ(ProcessStore::sigmaRating(l.dpm, table), l.sigma) << l.dpm;
@@ -236,10 +259,10 @@ TEST_F(StoreTest, DefectsPerMillionAndTheRatingFollowTheExactFigures)
     } cases[] = {
         {{20, 7}, 10000, 0.00135, 1350, 4.375}, // 27 defects, 2 opportunities: between 4.375 and 4.5
         {{1, 2, 0}, 100, 0.01, 10000, 3.75},
-        {{0.5}, 400, 0.00125, 1250, 4.5},        // fractional
-        {{0, 0}, 50, 0, 0, 6},                   // defect rows without defects: the best rating
-        {{}, 50, 0, 0, std::nullopt},            // no defect rows
-        {{4}, 0, 0, 0, std::nullopt},            // nothing achieved
+        {{0.5}, 400, 0.00125, 1250, 4.5}, // fractional
+        {{0, 0}, 50, 0, 0, 6},            // defect rows without defects: the best rating
+        {{}, 50, 0, 0, std::nullopt},     // no defect rows
+        {{4}, 0, 0, 0, std::nullopt},     // nothing achieved
     };
     for (const auto &c : cases) {
         const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics(c.scores, c.achieved, 0, table);
@@ -260,15 +283,11 @@ TEST_F(StoreTest, YieldIsTheShareOfTheOutputFreeOfDefects)
         std::optional<double> yield;
     } cases[] = {
         {{20, 7}, 10000, 99.73}, // 27 in 10,000, beside 1,350 per million
-        {{5}, 200, 97.5},
-        {{2, 3}, 100, 95},
-        {{0.5}, 200, 99.75},     // fractional
-        {{0}, 100, 100},
-        {{}, 100, 100},          // no defect rows: all of it is good
-        {{60, 60}, 100, 0},      // never below 0
-        {{5}, 0, std::nullopt},  // no achieved output, no yield
-        {{}, 0, std::nullopt},
-        {{5}, -10, std::nullopt},
+        {{5}, 200, 97.5},        {{2, 3}, 100, 95},        {{0.5}, 200, 99.75}, // fractional
+        {{0}, 100, 100},         {{}, 100, 100},                                // no defect rows: all of it is good
+        {{60, 60}, 100, 0},                                                     // never below 0
+        {{5}, 0, std::nullopt},                                                 // no achieved output, no yield
+        {{}, 0, std::nullopt},   {{5}, -10, std::nullopt},
     };
     for (const auto &c : cases) {
         double defects = 0;
@@ -302,15 +321,20 @@ TEST_F(StoreTest, AConversionTableWithAnyRowIsLeftAlone)
 TEST_F(StoreTest, CycleCostCountsTheLiveTasks)
 {
     // A minute of Planer costs 0.105, of Sander 0.0425 (capitation over 60,000 minutes a year).
-    add("resources", {{"res_desc", "Planer"}, {"usagecapitation", 63000000}, {"availabletime", 60000}, {"recstate", "."}});
-    add("resources", {{"res_desc", "Sander"}, {"usagecapitation", 25500000}, {"maintenance", 0}, {"availabletime", 60000},
+    add("resources",
+        {{"res_desc", "Planer"}, {"usagecapitation", 63000000}, {"availabletime", 60000}, {"recstate", "."}});
+    add("resources", {{"res_desc", "Sander"},
+                      {"usagecapitation", 25500000},
+                      {"maintenance", 0},
+                      {"availabletime", 60000},
                       {"recstate", "."}});
-    add("resources", {{"res_desc", "Scrapped"}, {"usagecapitation", 60000000}, {"availabletime", 60000}, {"recstate", "D"}});
+    add("resources",
+        {{"res_desc", "Scrapped"}, {"usagecapitation", 60000000}, {"availabletime", 60000}, {"recstate", "D"}});
     const struct
     {
         const char *label;
         QList<std::tuple<const char *, double, const char *>> tasks; // resource, minutes, recstate
-        std::optional<double> cycleCost; // none: the stored cost stands
+        std::optional<double> cycleCost;                             // none: the stored cost stands
     } cases[] = {
         {"both", {{"Planer", 100, "."}, {"Sander", 100, "E"}}, 14.75},
         {"one marked D", {{"Planer", 100, "."}, {"Sander", 100, "D"}}, 10.50},
@@ -322,9 +346,13 @@ TEST_F(StoreTest, CycleCostCountsTheLiveTasks)
     for (const auto &c : cases) {
         db().exec("DELETE FROM process_resource");
         for (const auto &[resource, minutes, state] : c.tasks)
-            add("process_resource", {{"parent_process", " Despatch"}, {"process_name", "Packing"}, {"res_desc", resource},
+            add("process_resource", {{"parent_process", " Despatch"},
+                                     {"process_name", "Packing"},
+                                     {"res_desc", resource},
                                      {"AllocatedTime", minutes < 0 ? QVariant() : QVariant(minutes)},
-                                     {"numberthisprocess", 1}, {"processresourcecost", 999990000}, {"recstate", state}});
+                                     {"numberthisprocess", 1},
+                                     {"processresourcecost", 999990000},
+                                     {"recstate", state}});
         EXPECT_EQ(ProcessStore::cycleCost("Despatch"), c.cycleCost) << c.label;
     }
 }
@@ -340,8 +368,11 @@ TEST_F(StoreTest, DefectsAndGridsAreReadWithoutWriting)
 
     add("resources", {{"res_desc", "Clerk"}, {"israwmaterial", 0}, {"recstate", "."}, {"valueeach", 25000}});
     add("resources", {{"res_desc", "Tape"}, {"israwmaterial", 1}, {"recstate", "."}, {"res_partno", "T1"}});
-    add("process_resource", {{"parent_process", "Despatch"}, {"process_name", "Pack"}, {"res_desc", "Clerk"},
-                             {"processresourcecost", 105000}, {"AllocatedTime", 600}});
+    add("process_resource", {{"parent_process", "Despatch"},
+                             {"process_name", "Pack"},
+                             {"res_desc", "Clerk"},
+                             {"processresourcecost", 105000},
+                             {"AllocatedTime", 600}});
     add("process_resource", {{"parent_process", "Despatch"}, {"res_desc", "Tape"}});
     add("process_resource", {{"parent_process", "Despatch"}, {"res_desc", "Gone"}, {"processresourcecost", 42500}});
 
@@ -350,8 +381,11 @@ TEST_F(StoreTest, DefectsAndGridsAreReadWithoutWriting)
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks.first().resource + tasks.first().days + tasks.first().hours + tasks.first().minutes, "Clerk1200");
 
-    add("tblProcessInventory", {{"parent_process", "Despatch"}, {"res_desc", "Clerk"}, {"goodinventory", 3},
-                                {"inrepairinventory", 1}, {"baddinventory", 2}});
+    add("tblProcessInventory", {{"parent_process", "Despatch"},
+                                {"res_desc", "Clerk"},
+                                {"goodinventory", 3},
+                                {"inrepairinventory", 1},
+                                {"baddinventory", 2}});
     add("tblProcessInventory", {{"parent_process", "Despatch"}, {"res_desc", "Gone"}, {"goodinventory", 1}});
     const QList<ProcessInventoryRow> lines = ProcessStore::inventory("Despatch");
     ASSERT_EQ(lines.size(), 1);

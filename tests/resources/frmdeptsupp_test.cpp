@@ -1,20 +1,20 @@
 #include "resourcefixture.h"
 
 #include "forms/controls.h"
-#include "platform/grid.h"
 #include "forms/popupmenus.h"
 #include "model/modelsession.h"
+#include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "resources/frmdeptsupp.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTest>
-#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace zerv;
@@ -217,4 +217,3 @@ TEST_F(FrmDeptSuppTest, AnEmptyTableSaysSoAfterCancelAndATabChange)
 }
 
 } // namespace
-

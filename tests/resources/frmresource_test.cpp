@@ -4,16 +4,16 @@
 #include "forms/popupmenus.h"
 #include "forms/windowregistry.h"
 #include "model/samplemodel.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
 #include "processes/processstore.h"
 #include "resources/frmresource.h"
 #include "resources/frmresourceprint.h"
 #include "resources/frmresourcescorecard.h"
 #include "resources/frmresourcetask.h"
-#include "platform/diagram/diagramcontrol.h"
-#include "platform/diagram/diagramsymbol.h"
-#include "resources/resourcestore.h"
 #include "resources/resourceregistration.h"
+#include "resources/resourcestore.h"
 #include "support/modulesfake.h"
 
 #include <QAbstractButton>
@@ -201,7 +201,9 @@ TEST_F(FrmResourceTest, ListClicksPopUpTheDepartmentAndKpiMenus)
     QMenu entity, kpis;
     entity.setObjectName("mnuEntity");
     kpis.setObjectName("mnuKPIS");
-    setMainMenuFinder([&](const QString &name) { return name == "mnuEntity" ? &entity : name == "mnuKPIS" ? &kpis : nullptr; });
+    setMainMenuFinder([&](const QString &name) {
+        return name == "mnuEntity" ? &entity : name == "mnuKPIS" ? &kpis : nullptr;
+    });
     QStringList popped;
     setPopupHandler([&popped](QMenu *m, QWidget *) { popped << m->objectName(); });
     show("Master Joiner");
@@ -228,7 +230,9 @@ TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
     w->curCapitation->setValue(0);
     ASSERT_TRUE(w->saveRecord());
     EXPECT_EQ(count("SELECT count(*) FROM resources"), before + 1);
-    EXPECT_DOUBLE_EQ(ResourceStore::readResource(ResourceStore::findResource("Spindle Moulder"))->value("costperhour").toDouble(),
+    EXPECT_DOUBLE_EQ(ResourceStore::readResource(ResourceStore::findResource("Spindle Moulder"))
+                         ->value("costperhour")
+                         .toDouble(),
                      67.37);
     EXPECT_EQ(w->txtResResDesc->text(), "Spindle Moulder");
     EXPECT_EQ(w->state(), RecordWindow::State::Browse);
@@ -258,7 +262,12 @@ TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
 // value of 0, a fractional life); where it cannot, the figure the user types is shown and stored.
 TEST_F(FrmResourceTest, TheDepreciationIsWorkedOutWheneverItCanBeAndTypedWhereItCannot)
 {
-    const struct { const char *value, *residual, *life; const char *shown; double stored; } cases[] = {
+    const struct
+    {
+        const char *value, *residual, *life;
+        const char *shown;
+        double stored;
+    } cases[] = {
         {"10,000", "0", "5", "£2,000.00", 2000},
         {"10,000", "1,000", "2.5", "£3,600.00", 3600},
         {"10,000", "1,000", "0.4", "£22,500.00", 22500},
@@ -286,9 +295,9 @@ TEST_F(FrmResourceTest, TheDepreciationIsWorkedOutWheneverItCanBeAndTypedWhereIt
         w->button("cmdSave")->click();
         EXPECT_FALSE(w->isEditing());
         EXPECT_EQ(w->curDepreciation->text(), c.shown);
-        EXPECT_DOUBLE_EQ(
-            db().scalar("SELECT depreciation FROM resources WHERE res_desc = 'Master Joiner'").toDouble() / 10000,
-            c.stored);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT depreciation FROM resources WHERE res_desc = 'Master Joiner'").toDouble()
+                             / 10000,
+                         c.stored);
     }
 }
 
@@ -406,7 +415,6 @@ TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
 } // namespace
 
 namespace {
-
 
 TEST_F(FrmResourceTest, CancelWritesItsAuditRow)
 {
@@ -593,9 +601,9 @@ namespace {
 QStringList offered(frmResource &w)
 {
     QStringList out;
-    for (const char *name : {"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop", "cmdPrevious",
-                             "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit", "cmdZerv", "cmdDocument", "cmdImage",
-                             "cmdReport"}) {
+    for (const char *name :
+         {"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop", "cmdPrevious", "cmdNext", "cmdBottom",
+          "cmdLocate", "cmdQuit", "cmdZerv", "cmdDocument", "cmdImage", "cmdReport"}) {
         QAbstractButton *b = w.button(name);
         if (b && b->isVisibleTo(&w) && b->isEnabled())
             out << name;
@@ -607,9 +615,9 @@ TEST_F(FrmResourceTest, AModelWithoutLiveResourcesOffersOnlyAdd)
 {
     // Browsing offers the record commands, the moves and the tools.
     show("Master Joiner");
-    EXPECT_EQ(offered(*w), (QStringList{"cmdAdd", "cmdEdit", "cmdDelete", "cmdTop", "cmdPrevious", "cmdNext",
-                                        "cmdBottom", "cmdLocate", "cmdQuit", "cmdZerv", "cmdDocument", "cmdImage",
-                                        "cmdReport"}));
+    EXPECT_EQ(offered(*w),
+              (QStringList{"cmdAdd", "cmdEdit", "cmdDelete", "cmdTop", "cmdPrevious", "cmdNext", "cmdBottom",
+                           "cmdLocate", "cmdQuit", "cmdZerv", "cmdDocument", "cmdImage", "cmdReport"}));
     // No live resource: Add (on a model that may be changed) and Quit.
     db().exec("UPDATE resources SET recstate = 'D'");
     for (bool writable : {true, false}) {

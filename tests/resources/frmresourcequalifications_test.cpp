@@ -77,10 +77,12 @@ struct SkillsTest : QualificationsTest
     }
     QVariant link(const QString &column, const QString &resource = "Lathe")
     {
-        return db().scalar("SELECT \"" + column + "\" FROM process_resource WHERE dept_title = 'Works' "
-                           "AND parent_process = 'Make' AND res_desc = ? ORDER BY (process_name IS NOT NULL), _rowid_ "
-                           "LIMIT 1",
-                           {resource});
+        return db()
+            .scalar("SELECT \"" + column
+                        + "\" FROM process_resource WHERE dept_title = 'Works' "
+                          "AND parent_process = 'Make' AND res_desc = ? ORDER BY (process_name IS NOT NULL), _rowid_ "
+                          "LIMIT 1",
+                    {resource});
     }
 };
 

@@ -50,8 +50,12 @@ struct CardWindowTest : ResourceFixture
     }
     void place(const QString &kpi, const QString &quadrant, int top, int left, const QString &state)
     {
-        add("tblResourceCard", {{"Name", kpi}, {"res_desc", "Lathe"}, {"quadrant", quadrant}, {"coordx", top},
-                                {"coordy", left}, {"recstate", state}});
+        add("tblResourceCard", {{"Name", kpi},
+                                {"res_desc", "Lathe"},
+                                {"quadrant", quadrant},
+                                {"coordx", top},
+                                {"coordy", left},
+                                {"recstate", state}});
     }
     std::unique_ptr<frmResourceScoreCard> open(const QString &resource = QString())
     {
@@ -85,7 +89,9 @@ struct CardWindowTest : ResourceFixture
     }
     QString cardState(const QString &kpi)
     {
-        return db().scalar("SELECT recstate FROM tblResourceCard WHERE Name = ? AND res_desc = 'Lathe'", {kpi}).toString();
+        return db()
+            .scalar("SELECT recstate FROM tblResourceCard WHERE Name = ? AND res_desc = 'Lathe'", {kpi})
+            .toString();
     }
 };
 
@@ -95,12 +101,11 @@ TEST_F(CardWindowTest, DrawsTheRowsInOrderWithTheKey)
     EXPECT_EQ(w->windowTitle(), "Travonel, Resource Scorecard Lathe");
     EXPECT_FALSE(w->cboResource->isEnabled());
     // Noise's unknown perspective spends id 4; the key's ids lie above 30,000,000.
-    EXPECT_EQ(drawn(*w), (QStringList{"2 KPI Economic Uptime 300,500", "3 KPI Effective Scrap Rate 100,0",
-                                      "30000001 Text Class Score Card for Lathe 40,40",
-                                      "30000002 Text Class Diagram Key 800,80", "30000003 KPI Economic Financial 960,80",
-                                      "30000004 KPI Effective Customer 1040,80",
-                                      "30000005 KPI Efficient Process 1120,80",
-                                      "30000006 KPI Evolve Learning 1200,80"}));
+    EXPECT_EQ(drawn(*w),
+              (QStringList{"2 KPI Economic Uptime 300,500", "3 KPI Effective Scrap Rate 100,0",
+                           "30000001 Text Class Score Card for Lathe 40,40", "30000002 Text Class Diagram Key 800,80",
+                           "30000003 KPI Economic Financial 960,80", "30000004 KPI Effective Customer 1040,80",
+                           "30000005 KPI Efficient Process 1120,80", "30000006 KPI Evolve Learning 1200,80"}));
     EXPECT_EQ(w->lastSymbolId(), 4);
     EXPECT_EQ(w->cmdKPIFin->text(), "Financial KPIs");
     EXPECT_FALSE(w->cmdSpare1->isVisibleTo(w.get())); // still titled "Spare 1"
@@ -353,7 +358,8 @@ TEST_F(CardWindowTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten
                                                   "score card was drawn: not saved."});
         EXPECT_EQ(db().scalar(rowsSql, {"Uptime"}).toString(), c.rowsAfter);
         EXPECT_EQ(db().scalar("SELECT coordx || ',' || coordy || ' ' || recstate FROM tblResourceCard "
-                              "WHERE Name = 'Scrap Rate'").toString(),
+                              "WHERE Name = 'Scrap Rate'")
+                      .toString(),
                   "150,60 E");
         EXPECT_EQ(cardState("Yield"), "A");
         EXPECT_EQ(audit(), QStringList{"Add Lathe Yield"});
@@ -394,8 +400,8 @@ using CardSampleTest = SampleWindowFixture;
 TEST_F(CardSampleTest, UnchangedSavesOfEveryCardAddAndDeleteNothing)
 {
     Database &db = *session().dbModel;
-    const QList<QVariantList> cards =
-        db.rows("SELECT DISTINCT res_desc FROM tblResourceCard WHERE recstate <> 'D' ORDER BY res_desc");
+    const QList<QVariantList> cards = db.rows(
+        "SELECT DISTINCT res_desc FROM tblResourceCard WHERE recstate <> 'D' ORDER BY res_desc");
     ASSERT_GE(cards.size(), 2);
     WindowRegistry::runMenuCommand("mnuResourceScoreCard");
     auto *w = child<frmResourceScoreCard>();
@@ -408,7 +414,8 @@ TEST_F(CardSampleTest, UnchangedSavesOfEveryCardAddAndDeleteNothing)
         const int index = w->cboResource->findText(resource);
         ASSERT_GE(index, 0);
         emit w->cboResource->activated(index);
-        ASSERT_NE(CardWindowTest::symbol(*w, db.scalar("SELECT Name FROM tblResourceCard WHERE res_desc = ?", {resource}).toString()),
+        ASSERT_NE(CardWindowTest::symbol(*w, db.scalar("SELECT Name FROM tblResourceCard WHERE res_desc = ?", {resource})
+                                                 .toString()),
                   nullptr);
         for (int save = 0; save < 2; ++save) {
             msgs.clear();
@@ -490,8 +497,8 @@ TEST_F(CardSampleTest, ChoosingAnotherResourceAsksOnce)
         MessageSeam::install(&msgs);
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(combo->currentText(), second);
-        EXPECT_NE(CardWindowTest::symbol(*w, db.scalar("SELECT Name FROM tblResourceCard WHERE res_desc = ?",
-                                                       {second}).toString()),
+        EXPECT_NE(CardWindowTest::symbol(*w, db.scalar("SELECT Name FROM tblResourceCard WHERE res_desc = ?", {second})
+                                                 .toString()),
                   nullptr);
         EXPECT_EQ(db.scalar("SELECT count(*) FROM tblAuditTrail").toInt() - audited, c.auditRows);
     }
@@ -504,18 +511,18 @@ TEST_F(CardSampleTest, ChoosingAnotherResourceAsksOnce)
 TEST_F(CardSampleTest, UnsavedWorkIsAskedForBeforeItIsLost)
 {
     Database &db = *session().dbModel;
-    const QString resource =
-        db.scalar("SELECT c.res_desc FROM tblResourceCard c JOIN kpis k ON k.Name = c.Name WHERE c.recstate <> 'D' "
-                  "ORDER BY c.res_desc LIMIT 1")
-            .toString();
+    const QString resource
+        = db.scalar("SELECT c.res_desc FROM tblResourceCard c JOIN kpis k ON k.Name = c.Name WHERE c.recstate <> 'D' "
+                    "ORDER BY c.res_desc LIMIT 1")
+              .toString();
     ASSERT_FALSE(resource.isEmpty());
     const auto cardRows = [&] {
         QStringList out;
         for (const QVariantList &r : db.rows("SELECT Name, coordx, coordy, recstate FROM tblResourceCard WHERE "
                                              "res_desc = ? ORDER BY _rowid_",
                                              {resource}))
-            out << QString("%1 %2,%3 %4").arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
-                                                r.at(3).toString());
+            out << QString("%1 %2,%3 %4")
+                       .arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString());
         return out;
     };
     frmResourceScoreCard *w = nullptr;

@@ -37,7 +37,8 @@ TEST(ResourceDetailRules, BoxesAreStoredByTheirWindowsRules)
         {DetailWindow::Qualifications, "qualifications", "City and Guilds", "City and Guilds"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Store::storedValue(c.window, c.column, c.box), c.stored) << c.column << " " << c.box.toString().left(30).toStdString();
+        EXPECT_EQ(Store::storedValue(c.window, c.column, c.box), c.stored)
+            << c.column << " " << c.box.toString().left(30).toStdString();
     EXPECT_THROW(Store::storedValue(DetailWindow::Costs, "res_notes", "x"), DbError);
 }
 
@@ -55,11 +56,17 @@ struct DetailStoreTest : ResourceFixture
 TEST_F(DetailStoreTest, AvailabilityIsMinutesAYearOnBothPaths)
 {
     db().exec("UPDATE resources SET weeksperyear = 46, maintenance = 5000000 WHERE res_desc = 'Lathe'");
-    const struct { const char *title; Availability shown; double minutes; double perMinute; } cases[] = {
-        {"Lathe", {5, 7.5}, 103500, 48500.0 / 103500},   // 46 weeks; capitation 48000 and maintenance 500
-        {"Lathe", {4.5, 7.25}, 90045, 48500.0 / 90045},  // fractional days and hours
-        {"Lathe", {0, 8}, 0, 48500.0 / 90045},           // not available: the cost per minute stays
-        {"Press", {5, 7.5}, 0, 0.0},                     // added: no weeks a year yet, so no cost
+    const struct
+    {
+        const char *title;
+        Availability shown;
+        double minutes;
+        double perMinute;
+    } cases[] = {
+        {"Lathe", {5, 7.5}, 103500, 48500.0 / 103500},  // 46 weeks; capitation 48000 and maintenance 500
+        {"Lathe", {4.5, 7.25}, 90045, 48500.0 / 90045}, // fractional days and hours
+        {"Lathe", {0, 8}, 0, 48500.0 / 90045},          // not available: the cost per minute stays
+        {"Press", {5, 7.5}, 0, 0.0},                    // added: no weeks a year yet, so no cost
     };
     for (const auto &c : cases) {
         Store::saveResource(c.title, Store::availabilityValues(c.shown), "f");

@@ -15,9 +15,13 @@ struct ResourceFixture : OpenModelFixture
     void SetUp() override
     {
         OpenModelFixture::SetUp();
-        lathe = add("resources", {{"res_desc", "Lathe"}, {"isfixedasset", true}, {"israwmaterial", false},
-                                  {"costperminute", 5000}, {"usagecapitation", 480000000},
-                                  {"availabletime", 96000}, {"valueeach", 45000},
+        lathe = add("resources", {{"res_desc", "Lathe"},
+                                  {"isfixedasset", true},
+                                  {"israwmaterial", false},
+                                  {"costperminute", 5000},
+                                  {"usagecapitation", 480000000},
+                                  {"availabletime", 96000},
+                                  {"valueeach", 45000},
                                   {"recstate", "A"}});
         latheTool = add("resources", {{"res_desc", "Lathe Tool"}, {"recstate", "A"}});
         oldDrill = add("resources", {{"res_desc", "Old Drill"}, {"recstate", "D"}});
@@ -32,10 +36,18 @@ struct ResourceFixture : OpenModelFixture
         add("dept_resource", {{"dept_title", "Works"}, {"res_desc", "Lathe"}, {"recstate", "."}});
         add("dept_resource", {{"dept_title", "."}, {"res_desc", "Lathe"}, {"recstate", "."}});
         add("dept_resource", {{"dept_title", "Timber Co"}, {"res_desc", "Lathe Tool"}, {"recstate", "."}});
-        add("member", {{"forename", " Ann "}, {"surname", "Smith"}, {"dept_title", "Works"}, {"memberid", "W1"},
-                       {"res_desc", "Lathe"}, {"recstate", "A"}});
-        add("member", {{"forename", "Bob"}, {"surname", "Gone"}, {"dept_title", "Works"}, {"memberid", "W2"},
-                       {"res_desc", "Lathe"}, {"recstate", "D"}});
+        add("member", {{"forename", " Ann "},
+                       {"surname", "Smith"},
+                       {"dept_title", "Works"},
+                       {"memberid", "W1"},
+                       {"res_desc", "Lathe"},
+                       {"recstate", "A"}});
+        add("member", {{"forename", "Bob"},
+                       {"surname", "Gone"},
+                       {"dept_title", "Works"},
+                       {"memberid", "W2"},
+                       {"res_desc", "Lathe"},
+                       {"recstate", "D"}});
         add("zervquads", {{"tnname", "FIN"}, {"quadrant_name", "Financial"}});
         add("zervquads", {{"tnname", "CUS"}, {"quadrant_name", "Customer"}});
         add("kpis", {{"Name", "Uptime"}, {"quadrant", "FIN"}, {"recstate", "A"}});
@@ -45,21 +57,38 @@ struct ResourceFixture : OpenModelFixture
         for (const char *kpi : {"Uptime", "Scrap Rate", "Noise", "Retired", "Missing"})
             card(kpi, "A");
         card("Uptime", "D");
-        add("tblProcessInventory", {{"process_name", "Turn"}, {"res_desc", "Lathe"}, {"goodinventory", 10},
-                                    {"inrepairinventory", 2}, {"baddinventory", 1}});
-        add("tblProcessInventory", {{"process_name", "Turn"}, {"res_desc", "Lathe Tool"}, {"goodinventory", 5},
-                                    {"inrepairinventory", 0}, {"baddinventory", 0}});
-        add("tblProcessInTransitInventory", {{"Source", "Turn"}, {"Dest", "Bore"}, {"res_desc", "Lathe"},
-                                             {"goodinventory", 1}, {"inrepairinventory", 0}, {"baddinventory", 0}});
-        add("tblStoreInventory", {{"storetitle", "Main Store"}, {"res_desc", "Lathe"}, {"goodinventory", 3},
-                                  {"inrepairinventory", QVariant()}, {"baddinventory", 0}});
+        add("tblProcessInventory", {{"process_name", "Turn"},
+                                    {"res_desc", "Lathe"},
+                                    {"goodinventory", 10},
+                                    {"inrepairinventory", 2},
+                                    {"baddinventory", 1}});
+        add("tblProcessInventory", {{"process_name", "Turn"},
+                                    {"res_desc", "Lathe Tool"},
+                                    {"goodinventory", 5},
+                                    {"inrepairinventory", 0},
+                                    {"baddinventory", 0}});
+        add("tblProcessInTransitInventory", {{"Source", "Turn"},
+                                             {"Dest", "Bore"},
+                                             {"res_desc", "Lathe"},
+                                             {"goodinventory", 1},
+                                             {"inrepairinventory", 0},
+                                             {"baddinventory", 0}});
+        add("tblStoreInventory", {{"storetitle", "Main Store"},
+                                  {"res_desc", "Lathe"},
+                                  {"goodinventory", 3},
+                                  {"inrepairinventory", QVariant()},
+                                  {"baddinventory", 0}});
         add("res_type", {{"res_type", "Machines"}, {"type_desc", "Machine tools"}});
         add("process_relations", {{"source_entity", "Lathe"}, {"dest_entity", "Turn"}, {"recstate", "."}});
     }
     void task(const QString &dept, const QString &process, QVariant minutes, const QString &resource = "Lathe")
     {
-        add("process_resource", {{"dept_title", dept}, {"parent_process", "Make"}, {"process_name", process},
-                                 {"res_desc", resource}, {"AllocatedTime", minutes}, {"numberthisprocess", 1},
+        add("process_resource", {{"dept_title", dept},
+                                 {"parent_process", "Make"},
+                                 {"process_name", process},
+                                 {"res_desc", resource},
+                                 {"AllocatedTime", minutes},
+                                 {"numberthisprocess", 1},
                                  {"recstate", "."}});
     }
     void card(const QString &kpi, const QString &state)

@@ -84,13 +84,16 @@ TEST_F(ResourceReportTest, TheCatalogueCoversEveryResourceWithItsSubjectWords)
     w.chkResourceProfileComplex->setChecked(true);
     w.chkObjectives->setChecked(true);
     ASSERT_TRUE(w.report());
-    EXPECT_EQ(seen, (QStringList{"Complex Resource Description: No one all", "Resource Task Descriptions: no one all"}));
+    EXPECT_EQ(seen,
+              (QStringList{"Complex Resource Description: No one all", "Resource Task Descriptions: no one all"}));
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST_F(ResourceReportTest, TheTitleBoxFollowsTheResourceItWasGiven)
 {
-    const std::pair<const char *, const char *> cases[] = {{"?", ""}, {"Nobody", "No Resource Sent!"}, {"lathe tool", "Lathe Tool"}};
+    const std::pair<const char *, const char *> cases[] = {{"?", ""},
+                                                           {"Nobody", "No Resource Sent!"},
+                                                           {"lathe tool", "Lathe Tool"}};
     for (const auto &[given, shown] : cases) {
         frmResourcePrint w;
         w.setRecord(given);

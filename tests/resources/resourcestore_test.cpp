@@ -12,8 +12,11 @@ namespace {
 
 using StoreTest = ResourceFixture;
 
-const ResourceValues kCosts = {{"weeksperyear", 45.5}, {"daysperweek", 4.5}, {"HoursPerDay", 7.25},
-                               {"maintenance", 100000}, {"usagecapitation", 0}};
+const ResourceValues kCosts = {{"weeksperyear", 45.5},
+                               {"daysperweek", 4.5},
+                               {"HoursPerDay", 7.25},
+                               {"maintenance", 100000},
+                               {"usagecapitation", 0}};
 
 TEST(ResourceRules, DerivedCosts)
 {
@@ -33,16 +36,20 @@ TEST(ResourceRules, DerivedCosts)
 // Cost per minute: the yearly maintenance and capitation over the minutes a year, kept unrounded.
 TEST(ResourceRules, CostPerMinuteIsKeptUnrounded)
 {
-    const struct { double weeks, days, hours, maintenance, capitation; std::optional<double> perMinute; } cases[] = {
-        {46, 5, 8, 500, 0, 500.0 / 110400},     // 0.0045 a minute, not 0.00
+    const struct
+    {
+        double weeks, days, hours, maintenance, capitation;
+        std::optional<double> perMinute;
+    } cases[] = {
+        {46, 5, 8, 500, 0, 500.0 / 110400}, // 0.0045 a minute, not 0.00
         {40, 5, 8, 0, 20000, 20000.0 / 96000},
         {46, 5, 7.5, 250, 250, 500.0 / 103500}, // fractional hours
         {46, 5, 8, 0, 0, 0.0},
-        {0, 5, 8, 500, 0, std::nullopt},        // not available: no cost per minute
+        {0, 5, 8, 500, 0, std::nullopt}, // not available: no cost per minute
     };
     for (const auto &c : cases) {
-        const std::optional<double> perMinute =
-            ResourceStore::derivedCosts(c.weeks, c.days, c.hours, c.maintenance, c.capitation).costPerMinute;
+        const std::optional<double> perMinute
+            = ResourceStore::derivedCosts(c.weeks, c.days, c.hours, c.maintenance, c.capitation).costPerMinute;
         ASSERT_EQ(perMinute.has_value(), c.perMinute.has_value()) << c.weeks;
         if (perMinute) {
             EXPECT_DOUBLE_EQ(*perMinute, *c.perMinute) << c.maintenance;
@@ -55,11 +62,15 @@ TEST(ResourceRules, CostPerMinuteIsKeptUnrounded)
 // residual value or without a life.
 TEST(ResourceRules, DepreciationIsWorkedOutWheneverItCanBe)
 {
-    const struct { double value, residual, life; std::optional<double> depreciation; } cases[] = {
+    const struct
+    {
+        double value, residual, life;
+        std::optional<double> depreciation;
+    } cases[] = {
         {10000, 1000, 2.5, 3600},
-        {10000, 0, 5, 2000},          // no residual value: the whole value over the life
+        {10000, 0, 5, 2000}, // no residual value: the whole value over the life
         {1000.40, 100.60, 3, 299.93},
-        {10, 5, 0.4, 12.5},           // under half a year
+        {10, 5, 0.4, 12.5}, // under half a year
         {10, 5, 0.5, 10},
         {10, 5, 0.6, 8.33},
         {10, 20, 2, -5},
@@ -71,12 +82,18 @@ TEST(ResourceRules, DepreciationIsWorkedOutWheneverItCanBe)
         {10000, 1000, 1e-320, std::nullopt}, // no figure a box can show
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ResourceStore::depreciation(c.value, c.residual, c.life), c.depreciation) << c.value << " " << c.residual << " " << c.life;
+        EXPECT_EQ(ResourceStore::depreciation(c.value, c.residual, c.life), c.depreciation)
+            << c.value << " " << c.residual << " " << c.life;
 }
 
 TEST(ResourceRules, CutsAndPlaceholders)
 {
-    const struct { const char *column; QVariant box; QVariant stored; } cases[] = {
+    const struct
+    {
+        const char *column;
+        QVariant box;
+        QVariant stored;
+    } cases[] = {
         {"res_notes", "", "No Resource description!"},
         {"res_notes", "  Turns wood ", "Turns wood"},
         {"qualifications", "", "No qualification details held!"},
@@ -119,8 +136,13 @@ TEST_F(StoreTest, AddAndEditStoreTheSameDerivedCosts)
     EXPECT_DOUBLE_EQ(value(lathe, "costperhour").toDouble(), 67.37);
     EXPECT_DOUBLE_EQ(value(lathe, "availabletime").toDouble(), 0);
     // A cheap resource's minute is stored as it comes to, not as 0.00.
-    ResourceStore::saveResource(lathe, "Lathe", {{"weeksperyear", 46}, {"daysperweek", 5}, {"HoursPerDay", 8},
-                                                 {"maintenance", 500}, {"usagecapitation", 0}}, "f");
+    ResourceStore::saveResource(lathe, "Lathe",
+                                {{"weeksperyear", 46},
+                                 {"daysperweek", 5},
+                                 {"HoursPerDay", 8},
+                                 {"maintenance", 500},
+                                 {"usagecapitation", 0}},
+                                "f");
     EXPECT_DOUBLE_EQ(value(lathe, "costperminute").toDouble(), 0.0045);
     EXPECT_DOUBLE_EQ(value(lathe, "availabletime").toDouble(), 110400);
     EXPECT_EQ(audit(), (QStringList{"Add Press", "Edit Lathe", "Edit Lathe", "Edit Lathe"}));
@@ -130,7 +152,11 @@ TEST_F(StoreTest, ReAddRefusalsAddNothing)
 {
     const int before = count("SELECT count(*) FROM resources");
     msgs.answer(AnswerNo);
-    const struct { const char *title; ReAddResult result; } cases[] = {
+    const struct
+    {
+        const char *title;
+        ReAddResult result;
+    } cases[] = {
         {"lathe", ReAddResult::InUse},
         {"Old Drill", ReAddResult::KeptDeleted},
         {"?", ReAddResult::Failed},
@@ -157,8 +183,10 @@ TEST_F(StoreTest, RenameCarriesTheTitleIntoEveryReferringField)
                                                                      {"tblStoreInventory", "res_desc"},
                                                                      {"process_relations", "source_entity"},
                                                                      {"resources", "parentresource"}}) {
-        EXPECT_EQ(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Lathe'"), 0) << table.toStdString();
-        EXPECT_GT(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Big Lathe'"), 0) << table.toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Lathe'"), 0)
+            << table.toStdString();
+        EXPECT_GT(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Big Lathe'"), 0)
+            << table.toStdString();
     }
     // Letter case alone is a rename too.
     ResourceStore::saveResource(lathe, "BIG LATHE", {}, "f");
@@ -236,11 +264,17 @@ TEST_F(StoreTest, TabFills)
 // total cost and the workload.
 TEST_F(StoreTest, TaskListAndWorkloadLeaveOutDeletedTasks)
 {
-    const struct { QList<const char *> states; int rows; double totalCost; double workload; } cases[] = {
-        {{".", "E"}, 2, 60, 0.12},   // 30 and 90 minutes at 0.50 a minute, 120 of 96,000 minutes
-        {{".", "D"}, 1, 15, 0.03},   // the 90-minute task deleted
-        {{" D ", "D"}, 0, 0, 0},     // every task deleted
-        {{nullptr, "A"}, 2, 60, 0.12},     // no state counts as live
+    const struct
+    {
+        QList<const char *> states;
+        int rows;
+        double totalCost;
+        double workload;
+    } cases[] = {
+        {{".", "E"}, 2, 60, 0.12},     // 30 and 90 minutes at 0.50 a minute, 120 of 96,000 minutes
+        {{".", "D"}, 1, 15, 0.03},     // the 90-minute task deleted
+        {{" D ", "D"}, 0, 0, 0},       // every task deleted
+        {{nullptr, "A"}, 2, 60, 0.12}, // no state counts as live
     };
     for (const auto &c : cases) {
         db().exec("DELETE FROM process_resource");

@@ -36,8 +36,9 @@ struct TaskTest : ResourceFixture
     }
     QVariant taskValue(const QString &process, const QString &column, const QString &resource = "Lathe")
     {
-        return db().scalar("SELECT \"" + column + "\" FROM process_resource WHERE parent_process = 'Make' "
-                           "AND process_name = ? AND res_desc = ? ORDER BY _rowid_ LIMIT 1",
+        return db().scalar("SELECT \"" + column
+                               + "\" FROM process_resource WHERE parent_process = 'Make' "
+                                 "AND process_name = ? AND res_desc = ? ORDER BY _rowid_ LIMIT 1",
                            {process, resource});
     }
 };
@@ -47,15 +48,19 @@ struct TaskTest : ResourceFixture
 TEST_F(TaskTest, TaskCostIsTheMinutesAtTheCostPerMinute)
 {
     db().exec("UPDATE resources SET maintenance = 9600000, availabletime = 96000 WHERE res_desc = 'Lathe Tool'");
-    const struct { const char *resource; double minutes; double count; std::optional<TaskCost> cost; } cases[] = {
-        {"Lathe", 600, 3, TaskCost{125, 375}},     // 20000 over 96000 minutes: 0.2083 a minute
-        {"Lathe", 10, 3, TaskCost{2.08, 6.24}},    // 3 x the 2.08 shown, not the 6.25 of 3 x 2.0833
-        {"Lathe", 0.5, 1, TaskCost{0.10, 0.10}},
-        {"Lathe", 600, 0, TaskCost{125, 0}},
-        {"Lathe", 0, 3, TaskCost{0, 0}},
-        {"Lathe Tool", 600, 2, TaskCost{6, 12}},   // maintenance 960 a year counts too
-        {"Old Drill", 600, 3, std::nullopt},       // marked deleted
-        {"Joiner", 600, 3, std::nullopt},          // no minutes a year
+    const struct
+    {
+        const char *resource;
+        double minutes;
+        double count;
+        std::optional<TaskCost> cost;
+    } cases[] = {
+        {"Lathe", 600, 3, TaskCost{125, 375}},  // 20000 over 96000 minutes: 0.2083 a minute
+        {"Lathe", 10, 3, TaskCost{2.08, 6.24}}, // 3 x the 2.08 shown, not the 6.25 of 3 x 2.0833
+        {"Lathe", 0.5, 1, TaskCost{0.10, 0.10}}, {"Lathe", 600, 0, TaskCost{125, 0}}, {"Lathe", 0, 3, TaskCost{0, 0}},
+        {"Lathe Tool", 600, 2, TaskCost{6, 12}}, // maintenance 960 a year counts too
+        {"Old Drill", 600, 3, std::nullopt},     // marked deleted
+        {"Joiner", 600, 3, std::nullopt},        // no minutes a year
         {"Nobody", 600, 3, std::nullopt},
     };
     for (const auto &c : cases) {
@@ -92,7 +97,7 @@ TEST_F(TaskTest, WindowShowsTheTaskAndSavesItUnchanged)
     EXPECT_EQ(taskValue("Turn", "AllocatedTime").toInt(), 600);
     EXPECT_EQ(taskValue("Turn", "sla").toString(), "Same day");
     EXPECT_EQ(taskValue("Turn", "recstate").toString(), "E");
-    EXPECT_EQ(taskValue("Turn", "dept_title").toString(), "Works"); // kept
+    EXPECT_EQ(taskValue("Turn", "dept_title").toString(), "Works");            // kept
     EXPECT_EQ(taskValue("Turn", "processresourcecost").toLongLong(), 3750000); // 375.00 in ten-thousandths
     EXPECT_EQ(value(lathe, "recstate").toString(), "E");
     EXPECT_EQ(audit(), QStringList{"Edit Lathe"});
@@ -146,18 +151,22 @@ struct CardTest : ResourceFixture
         db().exec("DELETE FROM tblResourceCard");
         db().exec("UPDATE kpis SET quadrant = 'Economic' WHERE Name = 'Uptime'");
         place("Uptime", "Economic", 300, 500, "A");
-        place("Scrap Rate", "Effective", 100, 0, "E");  // left 0: drawn
-        place("Noise", "Nowhere", 100, 100, ".");       // drawn by the window's rule (unknown quadrant)
-        place("Retired", "Economic", 100, 100, "A");    // KPI deleted
-        place("Missing", "Economic", 100, 100, "A");    // no such KPI
+        place("Scrap Rate", "Effective", 100, 0, "E"); // left 0: drawn
+        place("Noise", "Nowhere", 100, 100, ".");      // drawn by the window's rule (unknown quadrant)
+        place("Retired", "Economic", 100, 100, "A");   // KPI deleted
+        place("Missing", "Economic", 100, 100, "A");   // no such KPI
         place("Uptime", "Economic", 100, QVariant(), "A", "Lathe Tool"); // not placed
-        place("Scrap Rate", "Economic", 100, 100, "D", "Lathe Tool");     // deleted row
+        place("Scrap Rate", "Economic", 100, 100, "D", "Lathe Tool");    // deleted row
     }
     void place(const QString &kpi, const QString &quadrant, QVariant top, QVariant left, const QString &state,
                const QString &resource = "Lathe")
     {
-        add("tblResourceCard", {{"Name", kpi}, {"res_desc", resource}, {"quadrant", quadrant}, {"coordx", top},
-                                {"coordy", left}, {"recstate", state}});
+        add("tblResourceCard", {{"Name", kpi},
+                                {"res_desc", resource},
+                                {"quadrant", quadrant},
+                                {"coordx", top},
+                                {"coordy", left},
+                                {"recstate", state}});
     }
     QVariant cardValue(const QString &kpi, const QString &column)
     {
@@ -180,9 +189,11 @@ TEST_F(CardTest, DrawsLivePlacedRowsOfLiveKpis)
 
 TEST_F(CardTest, SaveAddsOrPlacesAgainInOneTransaction)
 {
-    const int saved = ResourceStore::saveCard(
-        "Lathe", {{"Uptime", "Effective", 40, 60}, {"Noise ", "Economic", 200, 200}, {"Nothing", "Economic", 1, 1}},
-        "Card");
+    const int saved = ResourceStore::saveCard("Lathe",
+                                              {{"Uptime", "Effective", 40, 60},
+                                               {"Noise ", "Economic", 200, 200},
+                                               {"Nothing", "Economic", 1, 1}},
+                                              "Card");
     EXPECT_EQ(saved, 2);
     EXPECT_EQ(cardValue("Uptime", "coordx").toInt(), 40);
     EXPECT_EQ(cardValue("Uptime", "coordy").toInt(), 60);
@@ -194,7 +205,8 @@ TEST_F(CardTest, SaveAddsOrPlacesAgainInOneTransaction)
                     "AND quadrant = 'Evolve' AND recstate = 'A'"),
               1);
     // A position out of range rolls the whole save back.
-    EXPECT_THROW(ResourceStore::saveCard("Lathe", {{"Uptime", "Economic", 7, 7}, {"Noise", "Economic", 70000, 1}}, "Card"),
+    EXPECT_THROW(ResourceStore::saveCard("Lathe", {{"Uptime", "Economic", 7, 7}, {"Noise", "Economic", 70000, 1}},
+                                         "Card"),
                  DbError);
     EXPECT_EQ(cardValue("Uptime", "coordx").toInt(), 40);
     EXPECT_THROW(ResourceStore::saveCard(" ", {{"Uptime", "Economic", 7, 7}}, "Card"), DbError);
@@ -203,8 +215,10 @@ TEST_F(CardTest, SaveAddsOrPlacesAgainInOneTransaction)
 TEST_F(CardTest, SymbolsOfOneKpiShareARowAndADeletedRowComesBack)
 {
     EXPECT_EQ(ResourceStore::saveCard("Lathe Tool ",
-                                      {{"Scrap Rate", "Effective", 10, 20}, {"scrap rate ", "Effective", 30, 40},
-                                       {"Noise", "Evolve", 1, 2}, {"Noise", "Evolve", 3, 4}},
+                                      {{"Scrap Rate", "Effective", 10, 20},
+                                       {"scrap rate ", "Effective", 30, 40},
+                                       {"Noise", "Evolve", 1, 2},
+                                       {"Noise", "Evolve", 3, 4}},
                                       "Card"),
               4);
     const auto row = [this](const char *kpi) {
@@ -225,7 +239,8 @@ TEST_F(CardTest, PlacingAgainTakesTheFirstLiveRowAndMarksItEdited)
     place("SCRAP RATE", "Effective", 2, 2, "E", "Joiner");
     place("scrap rate", "Effective", 3, 3, "A", "Joiner");
     place("Uptime", "Economic", 4, 4, "E ", "Joiner");
-    EXPECT_EQ(ResourceStore::saveCard("Joiner", {{"Scrap rate", "Evolve", 50, 60}, {"Uptime", "Evolve", 70, 80}}, "Card"),
+    EXPECT_EQ(ResourceStore::saveCard("Joiner", {{"Scrap rate", "Evolve", 50, 60}, {"Uptime", "Evolve", 70, 80}},
+                                      "Card"),
               2);
     EXPECT_EQ(db().rows("SELECT Name, quadrant, coordx, typeof(coordx), coordy, typeof(coordy), recstate "
                         "FROM tblResourceCard WHERE res_desc = 'Joiner' ORDER BY _rowid_"),
@@ -270,7 +285,7 @@ TEST_F(CardTest, PickListsFollowTheResourcesProcessesAndDepartments)
             out << p.name + ":" + p.quadrant;
         return out;
     };
-        // Once per link: Turn (twice, in two departments' models) and Bore; the deleted KPI is left off.
+    // Once per link: Turn (twice, in two departments' models) and Bore; the deleted KPI is left off.
     EXPECT_EQ(names(ResourceStore::kpisByProcess("Lathe")),
               (QStringList{"Uptime:Economic", "Uptime:Economic", "Uptime:Economic"}));
     EXPECT_EQ(names(ResourceStore::kpisByDepartment("Lathe")).first(), "Scrap Rate:Customer");

@@ -122,10 +122,25 @@ int xShmUnmap(sqlite3_file *f, int deleteFlag)
 
 // Memory mapping would write past the layer: offered as not available.
 const sqlite3_io_methods kMethods = {
-    2,         xClose,       xRead,      xWrite,    xTruncate,  xSync,
-    xFileSize, xLock,        xUnlock,    xCheckReservedLock,    xFileControl,
-    xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap,
-    nullptr,   nullptr,
+    2,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    nullptr,
+    nullptr,
 };
 
 int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags)

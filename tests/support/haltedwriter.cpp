@@ -214,7 +214,8 @@ int main(int argc, char **argv)
         const QString report = folder.filePath(QStringLiteral("report.pdf"));
         const QByteArray old(8 * 1024, 'o');
         if (!writeFile(report, old)
-            || ::link(QFile::encodeName(report).constData(), QFile::encodeName(folder.filePath("copy.pdf")).constData()) != 0)
+            || ::link(QFile::encodeName(report).constData(), QFile::encodeName(folder.filePath("copy.pdf")).constData())
+                   != 0)
             return 1;
         // Filled to the last byte, then 300 KiB given back: room for the new content once.
         QFile filler(folder.filePath(QStringLiteral("filler")));

@@ -36,7 +36,7 @@ struct KeyboardFixture : SampleWindowFixture
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal && !QApplication::activeWindow()) {
             window->activateWindow();
-            (void)QTest::qWaitForWindowActive(window.get());
+            (void) QTest::qWaitForWindowActive(window.get());
         }
         QTest::keyClick((modal ? modal : window.get())->windowHandle(), Qt::Key(k), mods);
         QCoreApplication::processEvents();
@@ -110,7 +110,7 @@ struct KeyboardFixture : SampleWindowFixture
             // its parent is, so the wait is for it to be the application's active window.
             const QPointer<QWidget> opened(up);
             if (up->windowType() != Qt::Popup)
-                (void)QTest::qWaitFor([opened] { return !opened || QApplication::activeWindow() == opened; });
+                (void) QTest::qWaitFor([opened] { return !opened || QApplication::activeWindow() == opened; });
             if (!opened)
                 return;
             keys();

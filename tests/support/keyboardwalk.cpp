@@ -201,8 +201,8 @@ QList<QWidget *> tabStops(QWidget *window)
 {
     QList<QWidget *> out;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isWindow() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy() && wholeOf(w, window) == w)
+        if (!w->isWindow() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && wholeOf(w, window) == w)
             out.append(w);
     }
     return out;
@@ -247,19 +247,23 @@ QStringList accessKeyFaults(QWidget *window)
             QTest::keyClick(handle, key.key(), Qt::AltModifier);
             auto *pressed = qobject_cast<QWidget *>(catcher.pressed.data());
             if (QWidget *popup = QApplication::activePopupWidget()) {
-                faults << QStringLiteral("%1 opens %2 instead of pressing %3").arg(name, describe(popup), describe(buttons.first()));
+                faults << QStringLiteral("%1 opens %2 instead of pressing %3")
+                              .arg(name, describe(popup), describe(buttons.first()));
                 popup->close();
                 break;
             }
             if (buttons.size() == 1) {
                 if (pressed != buttons.first())
-                    faults << QStringLiteral("%1 presses %2 instead of %3").arg(name, describe(pressed), describe(buttons.first()));
+                    faults << QStringLiteral("%1 presses %2 instead of %3")
+                                  .arg(name, describe(pressed), describe(buttons.first()));
                 break;
             }
             auto *focus = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
             if (pressed || !buttons.contains(focus) || focused.contains(focus)) {
                 faults << QStringLiteral("%1, offered by %2 buttons, presses %3 and puts the focus on %4")
-                              .arg(name).arg(buttons.size()).arg(describe(pressed), describe(QApplication::focusWidget()));
+                              .arg(name)
+                              .arg(buttons.size())
+                              .arg(describe(pressed), describe(QApplication::focusWidget()));
                 break;
             }
             focused.append(focus);
@@ -391,7 +395,8 @@ QStringList tabOrderFaults(QWidget *window, bool startsAnywhere)
             }
         }
         if (expected != start)
-            faults << QStringLiteral("the window opens with the focus on %1, not on %2").arg(describe(start), describe(expected));
+            faults << QStringLiteral("the window opens with the focus on %1, not on %2")
+                          .arg(describe(start), describe(expected));
     }
     return faults;
 }

@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
@@ -55,8 +55,8 @@ void checkButton(const QAbstractButton *button, QStringList &out)
     // A caption wider than its face may show whole on more lines or in a smaller font.
     if (auto *enhanced = qobject_cast<const EnhancedButton *>(button)) {
         const QRect room = enhanced->captionRoom();
-        const QRect shown =
-            QFontMetrics(enhanced->captionFont()).boundingRect(room, EnhancedButton::CaptionFlags, button->text());
+        const QRect shown = QFontMetrics(enhanced->captionFont())
+                                .boundingRect(room, EnhancedButton::CaptionFlags, button->text());
         if (room.contains(shown))
             return;
     }
@@ -93,7 +93,8 @@ void checkGrid(const QTableView *grid, QStringList &out)
         const int right = header->sectionViewportPosition(c) + size;
         if (size < header->sectionSizeHint(c) || right > room + 1)
             out.append(QStringLiteral("heading: ") + heading);
-        else if (grid->model()->rowCount() > 0 && size < static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c))
+        else if (grid->model()->rowCount() > 0
+                 && size < static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c))
             out.append(QStringLiteral("column: ") + heading);
     }
 }

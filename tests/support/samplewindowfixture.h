@@ -42,7 +42,7 @@ struct SampleWindowFixture : ::testing::Test
     }
     // The model behind the main window; a fixture may open another.
     virtual void openModel() { openSampleModelCopy(folder); }
-    template <typename W>
+    template<typename W>
     W *child()
     {
         for (QMdiSubWindow *sub : area->subWindowList()) {
@@ -62,8 +62,10 @@ struct SampleWindowFixture : ::testing::Test
     }
     int audited(const QString &operation, const QString &key)
     {
-        return session().dbModel->scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = ? AND recordkey = ?",
-                                         {operation, key}).toInt();
+        return session()
+            .dbModel
+            ->scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = ? AND recordkey = ?", {operation, key})
+            .toInt();
     }
 
     TestFolder folder;

@@ -17,8 +17,16 @@ namespace zerv::test {
 class RecordingView : public SessionView
 {
 public:
-    void showModelMenus() override { ++shown; menus = true; }
-    void hideModelMenus() override { ++hidden; menus = false; }
+    void showModelMenus() override
+    {
+        ++shown;
+        menus = true;
+    }
+    void hideModelMenus() override
+    {
+        ++hidden;
+        menus = false;
+    }
     QString mainCaption() const override { return caption; }
     void setMainCaption(const QString &c) override { caption = c; }
     void setModelStatusText(const QString &t) override { status = t; }
@@ -75,8 +83,7 @@ protected:
         QDir(folder.path()).mkpath("sample");
         ModelFactory::createModel(zerv::sampleModelPath());
         Database db(zerv::sampleModelPath(), Database::OpenMode::ReadWrite);
-        db.exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES (?, 'ORGANISATIONAL HEAD', 'A')",
-                {head});
+        db.exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES (?, 'ORGANISATIONAL HEAD', 'A')", {head});
         return zerv::sampleModelPath();
     }
     static QVariant scalar(const QString &path, const QString &sql, const QVariantList &params = {})

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QSet>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -86,8 +86,8 @@ ScriptedMessages::~ScriptedMessages()
     MessageSeam::install(nullptr);
 }
 
-int ScriptedMessages::show(QWidget *, const QString &title, const QString &text,
-                           MessageButtons buttons, MessageIcon icon)
+int ScriptedMessages::show(QWidget *, const QString &title, const QString &text, MessageButtons buttons,
+                           MessageIcon icon)
 {
     m_seen.append({title, text, buttons, icon});
     if (!m_answers.isEmpty())
@@ -111,8 +111,8 @@ OtherCopyWritesWhileAsked::OtherCopyWritesWhileAsked(const QString &modelPath, c
 {
 }
 
-int OtherCopyWritesWhileAsked::show(QWidget *parent, const QString &title, const QString &text,
-                                    MessageButtons buttons, MessageIcon icon)
+int OtherCopyWritesWhileAsked::show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                                    MessageIcon icon)
 {
     if (buttons != MessageButtons::Ok) {
         lockedHere << Database::writeTransactionOpen();
@@ -226,8 +226,8 @@ QStringList dumpChanges(const QStringList &before, const QStringList &after)
 QString modelDigest(Database &db)
 {
     // The file's identity is random: a copy of one model has another.
-    const QStringList rows =
-        dumpModel(db, {"tblCurrentUsers", "tblAuditTrail", "tblModelIdentity"}, {"StartDate", "enddate"});
+    const QStringList rows = dumpModel(db, {"tblCurrentUsers", "tblAuditTrail", "tblModelIdentity"},
+                                       {"StartDate", "enddate"});
     return QString::fromLatin1(QCryptographicHash::hash(rows.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
@@ -299,13 +299,14 @@ std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path)
 QStringList pdfPages(const QString &path)
 {
     QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                              path, QStringLiteral("-")});
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         return {};
     // Ligatures the fonts draw ("ﬀ") read as their letters.
-    QStringList pages =
-        QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).split(QLatin1Char('\f'));
+    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput())
+                            .normalized(QString::NormalizationForm_KC)
+                            .split(QLatin1Char('\f'));
     // Every page ends with a form feed, the last one too.
     if (!pages.isEmpty() && pages.last().isEmpty())
         pages.removeLast();
@@ -315,7 +316,8 @@ QStringList pdfPages(const QString &path)
 QString pdfTextAsHeld(const QString &path)
 {
     QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         return {};
     return QString::fromUtf8(reader.readAllStandardOutput());
@@ -406,7 +408,7 @@ Workspace::Workspace(QWidget *window)
     m_other->show();
     // Child windows become active only in an active window.
     m_area->activateWindow();
-    (void)QTest::qWaitForWindowActive(m_area.get());
+    (void) QTest::qWaitForWindowActive(m_area.get());
     m_area->setActiveSubWindow(m_frame);
 }
 

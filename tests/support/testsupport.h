@@ -51,10 +51,10 @@ public:
     ScriptedMessages();
     ~ScriptedMessages() override;
 
-    int show(QWidget *parent, const QString &title, const QString &text,
-             MessageButtons buttons, MessageIcon icon) override;
-    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
-                  MessageIcon icon, int closeAfterMs) override;
+    int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+             MessageIcon icon) override;
+    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons, MessageIcon icon,
+                  int closeAfterMs) override;
 
     void answer(int reply) { m_answers.append(reply); }
     void setDefaultAnswer(int reply) { m_defaultAnswer = reply; }
@@ -68,7 +68,11 @@ public:
             all.append(m.title + ": " + m.text);
         return all;
     }
-    void clear() { m_seen.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_seen.clear();
+        m_answers.clear();
+    }
 
 private:
     QList<int> m_answers;

@@ -32,7 +32,8 @@ const QString kStatus = QStringLiteral("Current Table: Internal Communications "
 
 } // namespace
 
-frmDeptRelShow::frmDeptRelShow(QWidget *parent) : QWidget(parent)
+frmDeptRelShow::frmDeptRelShow(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDeptRelShow"));
     setWindowTitle(QStringLiteral("Travonel, Internal Comms Note Pad"));
@@ -55,7 +56,8 @@ frmDeptRelShow::frmDeptRelShow(QWidget *parent) : QWidget(parent)
     txtNotes->setFont(notesFont);
     txtNotes->setStyleSheet(QStringLiteral("color: blue;"));
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    InstallLongTextBox(txtNotes, [this] { return m_editing; }, [] { return QString(); });
+    InstallLongTextBox(
+        txtNotes, [this] { return m_editing; }, [] { return QString(); });
 
     cmdPrint = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), this);

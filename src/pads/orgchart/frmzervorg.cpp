@@ -4,18 +4,18 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/longaction.h"
-#include "forms/messageseam.h"
 #include "forms/menucommands.h"
+#include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
-#include "forms/scrollpad.h"
 #include "forms/scrollingcolumn.h"
+#include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
-#include "forms/taborder.h"
 #include "forms/tablestatus.h"
+#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
@@ -92,10 +92,10 @@ const LayerSwitch &switchOf(OrgLayer layer)
 
 // The buttons HideEditTools hides and ShowEditTools shows; those after the first five are the
 // editing buttons, kept hidden while the chart cannot be edited.
-const QStringList kEditTools = {"cmdClear", "cmdPrint", "cmdClip", "cmdZoomIn", "cmdZoomOut",
-                                "cmdSave", "cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdAddHeirarchy",
-                                "cmdAddText", "cmdAddInformal", "cmdCommittee", "cmdStakeholder", "cmdPurpose",
-                                "cmdISIT"};
+const QStringList kEditTools = {"cmdClear",     "cmdPrint",        "cmdClip",    "cmdZoomIn",
+                                "cmdZoomOut",   "cmdSave",         "cmdAddInt",  "cmdAddExt",
+                                "cmdAddLat",    "cmdAddHeirarchy", "cmdAddText", "cmdAddInformal",
+                                "cmdCommittee", "cmdStakeholder",  "cmdPurpose", "cmdISIT"};
 
 // The add buttons: the class and placeholder of the symbol each adds, its size, the counter's step
 // and the pieces of its assistance note.
@@ -138,7 +138,8 @@ class OutlineFrame : public QWidget
 {
 public:
     OutlineFrame(const QString &name, const QColor &border, QWidget *parent)
-        : QWidget(parent), m_border(border)
+        : QWidget(parent)
+        , m_border(border)
     {
         setObjectName(name);
         markAsFrame(this);
@@ -172,7 +173,9 @@ bool isDepartmentSymbol(const QString &className)
 
 } // namespace
 
-frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
+frmZervOrg::frmZervOrg(QWidget *parent)
+    : QWidget(parent)
+    , m_drawing(nullptr)
 {
     setObjectName(QStringLiteral("frmZervOrg"));
     setFormTag(this, QStringLiteral("OrgChart"));
@@ -255,9 +258,12 @@ void frmZervOrg::buildControls()
     zoomRow->addWidget(zoom, 0, Qt::AlignTop);
     zoomRow->addWidget(PVMultiBtn1, 0, Qt::AlignTop);
     right->addLayout(zoomRow);
-    for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
-                                        {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},
-                                        {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"}})
+    for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"},
+                                        {"cmdAddExt", "Supplier"},
+                                        {"cmdAddLat", "Sub Dept"},
+                                        {"cmdStakeholder", "Stakeholder"},
+                                        {"cmdPurpose", "Purpose"},
+                                        {"cmdCommittee", "Committee"}})
         adds->column()->addWidget(button(name, caption));
     right->addWidget(adds);
     for (const auto &[name, caption] : {std::pair{"cmdAddHeirarchy", "Std Link"}, {"cmdAddInformal", "Inf Link"}})
@@ -323,9 +329,12 @@ void frmZervOrg::buildControls()
     bottom->addWidget(movie);
     bottom->addLayout(layers);
     QList<PadCommandRow::Place> places;
-    for (const auto &[name, caption, x] :
-         {std::tuple{"cmdDraw", "Draw", 3480}, {"cmdClear", "Clear", 4440}, {"cmdSave", "&Save", 5400},
-          {"cmdPrint", "&Print", 6345}, {"cmdClip", "Scr Shot", 7290}, {"cmdQuit", "Close", 10560}})
+    for (const auto &[name, caption, x] : {std::tuple{"cmdDraw", "Draw", 3480},
+                                           {"cmdClear", "Clear", 4440},
+                                           {"cmdSave", "&Save", 5400},
+                                           {"cmdPrint", "&Print", 6345},
+                                           {"cmdClip", "Scr Shot", 7290},
+                                           {"cmdQuit", "Close", 10560}})
         places.append({button(name, caption), twipsToPixels(x)});
     // When the layer switches take more room than designed, the first five move along together;
     // Close stands under the add buttons.
@@ -390,7 +399,8 @@ void frmZervOrg::buildControls()
 void frmZervOrg::SetToolTips()
 {
     const QString crlf = QStringLiteral("\r\n");
-    const QString chartTip = QStringLiteral("To highlight an item, move the system cursor over a symbol and left click ")
+    const QString chartTip = QStringLiteral(
+                                 "To highlight an item, move the system cursor over a symbol and left click ")
                              + crlf + crlf + "To add a new symbol, highlight, then left click on one of" + crlf
                              + "the add symbol buttons on the right hand side of the drawing area." + crlf + crlf
                              + "To rename an item, highlight then double left click." + crlf + crlf
@@ -498,7 +508,8 @@ void frmZervOrg::screenShot()
 bool frmZervOrg::printChart(QPrinter &printer)
 {
     return printChartDrawing(idoOrg, printer,
-                             QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting "));
+                             QStringLiteral(
+                                 "There was an unexpected printer error, please E Mail us with a fault quoting "));
 }
 
 void frmZervOrg::printCommand()
@@ -587,7 +598,8 @@ void frmZervOrg::SaveLayerSwitches()
 {
     for (const LayerSwitch &s : kSwitches) {
         if (s.layer != OrgLayer::TextNotes)
-            Settings::setValue("Data", QString::fromLatin1(s.key), m_boxes.value(s.layer)->isChecked() ? "True" : "False");
+            Settings::setValue("Data", QString::fromLatin1(s.key),
+                               m_boxes.value(s.layer)->isChecked() ? "True" : "False");
     }
     m_saved = true;
 }
@@ -759,7 +771,8 @@ bool frmZervOrg::saveChart()
         action.reset();
         ShowInfo(dynamic_cast<const DbError *>(&e)
                      ? QStringLiteral("The chart could not be saved: ") + failureReason(e)
-                     : QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
+                     : QStringLiteral("There was an unexpected error saving data, please call ")
+                           + Support::onPhoneTight(),
                  this);
         return false;
     }
@@ -777,8 +790,9 @@ bool frmZervOrg::saveChart()
 
 bool frmZervOrg::settleChanges()
 {
-    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the chart?"),
-                            [this] { return saveChart(); }, this);
+    return settlePadChanges(
+        m_changed, QStringLiteral("Do you want to save the changes to the chart?"), [this] { return saveChart(); },
+        this);
 }
 
 // --- The control's events
@@ -832,8 +846,7 @@ void frmZervOrg::entityClick(DiagramSymbol *, int button)
             if (placeholder)
                 pickName(symbol, QStringLiteral("isit"));
             else
-                tryRunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"SystemTitle", text}}, "ShowSystem",
-                             this);
+                tryRunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"SystemTitle", text}}, "ShowSystem", this);
         }
     } catch (const std::exception &) {
         ShowInfo(QStringLiteral("There was an error displaying menu options, if this fault persists please call ")

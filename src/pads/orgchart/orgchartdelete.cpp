@@ -12,16 +12,17 @@ namespace {
 // Marks "D" the live rows of the table whose two key fields, trimmed, are a and b (the first one
 // only when firstOnly); answers how many, each followed by its audit row when an amendment type
 // is given.
-int markPair(const QString &table, const QString &first, const QString &second, const QString &a,
-             const QString &b, bool firstOnly, const QString &form = {}, const QString &auditType = {})
+int markPair(const QString &table, const QString &first, const QString &second, const QString &a, const QString &b,
+             bool firstOnly, const QString &form = {}, const QString &auditType = {})
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_ FROM \"%1\" WHERE trim(%2) = ? AND trim(%3) = ? AND "
-                       "coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_%4")
-            .arg(table, first, second, firstOnly ? QStringLiteral(" LIMIT 1") : QString()),
-        {trimSpaces(a), trimSpaces(b)});
+    const QList<QVariantList> rows = db.rows(QStringLiteral(
+                                                 "SELECT _rowid_ FROM \"%1\" WHERE trim(%2) = ? AND trim(%3) = ? AND "
+                                                 "coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_%4")
+                                                 .arg(table, first, second,
+                                                      firstOnly ? QStringLiteral(" LIMIT 1") : QString()),
+                                             {trimSpaces(a), trimSpaces(b)});
     for (const QVariantList &row : rows) {
         db.exec(QStringLiteral("UPDATE \"%1\" SET recstate = 'D' WHERE _rowid_ = ?").arg(table), {row.at(0)});
         if (!auditType.isEmpty())
@@ -56,10 +57,11 @@ int OrgChartDelete::deleteNote(const QString &drawnText, int left, int top)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_, coordx, coordy FROM diagramnotes WHERE trim(diagram) = 'Organisation' AND "
-                       "trim(Notes) = ? ORDER BY _rowid_"),
-        {trimSpaces(drawnText)});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT _rowid_, coordx, coordy FROM diagramnotes WHERE trim(diagram) = 'Organisation' AND "
+                      "trim(Notes) = ? ORDER BY _rowid_"),
+                  {trimSpaces(drawnText)});
     QVariant target;
     for (const QVariantList &row : rows) {
         if (row.at(1).isValid() && row.at(2).isValid() && row.at(1).toLongLong() == left

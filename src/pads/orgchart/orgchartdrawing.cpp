@@ -86,14 +86,22 @@ void place(Cursor &cursor, const std::optional<qint64> &left, const std::optiona
 bool OrgLayers::shown(OrgLayer layer) const
 {
     switch (layer) {
-    case OrgLayer::SubDepts: return subDepts;
-    case OrgLayer::Purposes: return purposes;
-    case OrgLayer::Suppliers: return suppliers;
-    case OrgLayer::Stakeholders: return stakeholders;
-    case OrgLayer::Committees: return committees;
-    case OrgLayer::ISIT: return isit;
-    case OrgLayer::TextNotes: return textNotes;
-    case OrgLayer::Informal: return informal;
+    case OrgLayer::SubDepts:
+        return subDepts;
+    case OrgLayer::Purposes:
+        return purposes;
+    case OrgLayer::Suppliers:
+        return suppliers;
+    case OrgLayer::Stakeholders:
+        return stakeholders;
+    case OrgLayer::Committees:
+        return committees;
+    case OrgLayer::ISIT:
+        return isit;
+    case OrgLayer::TextNotes:
+        return textNotes;
+    case OrgLayer::Informal:
+        return informal;
     }
     return false;
 }
@@ -101,14 +109,30 @@ bool OrgLayers::shown(OrgLayer layer) const
 void OrgLayers::setShown(OrgLayer layer, bool on)
 {
     switch (layer) {
-    case OrgLayer::SubDepts: subDepts = on; break;
-    case OrgLayer::Purposes: purposes = on; break;
-    case OrgLayer::Suppliers: suppliers = on; break;
-    case OrgLayer::Stakeholders: stakeholders = on; break;
-    case OrgLayer::Committees: committees = on; break;
-    case OrgLayer::ISIT: isit = on; break;
-    case OrgLayer::TextNotes: textNotes = on; break;
-    case OrgLayer::Informal: informal = on; break;
+    case OrgLayer::SubDepts:
+        subDepts = on;
+        break;
+    case OrgLayer::Purposes:
+        purposes = on;
+        break;
+    case OrgLayer::Suppliers:
+        suppliers = on;
+        break;
+    case OrgLayer::Stakeholders:
+        stakeholders = on;
+        break;
+    case OrgLayer::Committees:
+        committees = on;
+        break;
+    case OrgLayer::ISIT:
+        isit = on;
+        break;
+    case OrgLayer::TextNotes:
+        textNotes = on;
+        break;
+    case OrgLayer::Informal:
+        informal = on;
+        break;
     }
 }
 
@@ -116,7 +140,8 @@ void OrgLayers::setShown(OrgLayer layer, bool on)
 class OrgChartDrawing::CacheScope
 {
 public:
-    explicit CacheScope(OrgChartDrawing &drawing) : m_drawing(drawing)
+    explicit CacheScope(OrgChartDrawing &drawing)
+        : m_drawing(drawing)
     {
         if (!m_drawing.m_cache)
             m_drawing.m_cache = &m_cache;
@@ -134,7 +159,11 @@ private:
     Cache m_cache;
 };
 
-OrgChartDrawing::OrgChartDrawing(DiagramControl *control, QTreeWidget *tree) : m_control(control), m_tree(tree) {}
+OrgChartDrawing::OrgChartDrawing(DiagramControl *control, QTreeWidget *tree)
+    : m_control(control)
+    , m_tree(tree)
+{
+}
 
 QString OrgChartDrawing::addingFault()
 {
@@ -314,8 +343,8 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
                     width = *row.width;
                     height = row.height.value_or(height);
                 }
-                DiagramSymbol *symbol = addSymbol(head ? OrgClass::Head : OrgClass::Department, row.title,
-                                                  lgOrgEntCtr, cursor.left, cursor.top, width, height, row.box());
+                DiagramSymbol *symbol = addSymbol(head ? OrgClass::Head : OrgClass::Department, row.title, lgOrgEntCtr,
+                                                  cursor.left, cursor.top, width, height, row.box());
                 decorate(symbol, row, bitmaps, true, true);
                 continue;
             }
@@ -489,8 +518,8 @@ void OrgChartDrawing::drawLayerDepartments(Layer layer, const QString &className
                 place(cursor, row.left, row.top);
                 raiseCounter();
                 if (subBranches) {
-                    DiagramSymbol *symbol =
-                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, 160, 40, row.box());
+                    DiagramSymbol *symbol = addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, 160,
+                                                      40, row.box());
                     added = true;
                     decorate(symbol, row, row.useWebLogo, false, false);
                 } else {
@@ -500,8 +529,8 @@ void OrgChartDrawing::drawLayerDepartments(Layer layer, const QString &className
                         width = *row.width;
                         height = row.height.value_or(height);
                     }
-                    DiagramSymbol *symbol =
-                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, width, height, row.box());
+                    DiagramSymbol *symbol = addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, width,
+                                                      height, row.box());
                     decorate(symbol, row, row.useWebLogo, true, true);
                 }
             } catch (const std::exception &) {
@@ -627,8 +656,7 @@ void OrgChartDrawing::addBoxSymbol(const OrgPlacedRow &row, const Cursor &cursor
         width = *row.width;
         height = row.height.value_or(height);
     }
-    DiagramSymbol *symbol =
-        addSymbol(className, row.text, userId, cursor.left, cursor.top, width, height, row.box());
+    DiagramSymbol *symbol = addSymbol(className, row.text, userId, cursor.left, cursor.top, width, height, row.box());
     if (row.foreColour && *row.foreColour > 0)
         symbol->setTextColor(qint32(*row.foreColour));
     if (row.backColour && *row.backColour > 0)
@@ -641,8 +669,7 @@ void OrgChartDrawing::DrawCommittees()
         Cursor cursor;
         for (const OrgPlacedRow &row : OrgChartStore::committees()) {
             const QString title = trimSpaces(row.text);
-            if (row.text.isNull() || title == QLatin1String("?") || title == QLatin1String(".")
-                || !isLive(row.recstate))
+            if (row.text.isNull() || title == QLatin1String("?") || title == QLatin1String(".") || !isLive(row.recstate))
                 continue;
             place(cursor, row.left, row.top);
             raiseCounter();
@@ -715,15 +742,14 @@ void OrgChartDrawing::DrawISITSystems()
         Cursor cursor;
         for (const OrgPlacedRow &row : OrgChartStore::isitSystems()) {
             const QString title = trimSpaces(row.text);
-            if (row.text.isNull() || title == QLatin1String("?") || title == QLatin1String(".")
-                || !isLive(row.recstate))
+            if (row.text.isNull() || title == QLatin1String("?") || title == QLatin1String(".") || !isLive(row.recstate))
                 continue;
             const bool placed = row.top.has_value();
             place(cursor, row.left, row.top);
             raiseCounter();
             const int size = placed ? 80 : 50;
-            DiagramSymbol *symbol =
-                addSymbol(OrgClass::ISIT, row.text, lgOrgEntCtr, cursor.left, cursor.top, size, size, row.box());
+            DiagramSymbol *symbol = addSymbol(OrgClass::ISIT, row.text, lgOrgEntCtr, cursor.left, cursor.top, size,
+                                              size, row.box());
             if (symbol->setGraphic(picture))
                 symbol->setStretchBitmap(true);
         }
@@ -795,8 +821,7 @@ QHash<QString, DiagramSymbol *> OrgChartDrawing::symbolsByTrimmedText() const
     const QList<DiagramSymbol *> symbols = m_control->symbols();
     result.reserve(symbols.size());
     for (DiagramSymbol *symbol : symbols) {
-        if (symbol->userId() < DiagramTitleKeyUserId)
-        {
+        if (symbol->userId() < DiagramTitleKeyUserId) {
             const QString text = trimSpaces(symbol->text());
             if (!result.contains(text))
                 result.insert(text, symbol);
@@ -1075,13 +1100,26 @@ void OrgChartDrawing::switchLayer(OrgLayer layer, bool on)
         } else {
             boolLayerRemoval = -1;
             switch (layer) {
-            case OrgLayer::SubDepts: RemoveSubDepts(); break;
-            case OrgLayer::Purposes: RemovePurposes(); break;
-            case OrgLayer::Suppliers: RemoveSuppliers(); break;
-            case OrgLayer::Stakeholders: RemoveStakeholders(); break;
-            case OrgLayer::Committees: RemoveCommittees(); break;
-            case OrgLayer::ISIT: RemoveISITSystems(); break;
-            default: break;
+            case OrgLayer::SubDepts:
+                RemoveSubDepts();
+                break;
+            case OrgLayer::Purposes:
+                RemovePurposes();
+                break;
+            case OrgLayer::Suppliers:
+                RemoveSuppliers();
+                break;
+            case OrgLayer::Stakeholders:
+                RemoveStakeholders();
+                break;
+            case OrgLayer::Committees:
+                RemoveCommittees();
+                break;
+            case OrgLayer::ISIT:
+                RemoveISITSystems();
+                break;
+            default:
+                break;
             }
             boolLayerRemoval = 0;
         }

@@ -36,8 +36,7 @@ struct OrgLayers
     static OrgLayers every()
     {
         OrgLayers l;
-        l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal =
-            true;
+        l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal = true;
         return l;
     }
     bool shown(OrgLayer layer) const;
@@ -173,7 +172,7 @@ private:
         std::optional<QList<OrgDepartmentRow>> departments;
         std::vector<DepartmentFacts> facts; // one per department row
         std::optional<QList<OrgLinkRow>> structure;
-        std::vector<bool> structureLive; // per structure link: its record state is set and not "D"
+        std::vector<bool> structureLive;     // per structure link: its record state is set and not "D"
         QHash<QString, QList<int>> bySource; // trimmed source -> rows of structure
         QHash<QString, QList<int>> byDest;
     };
@@ -191,13 +190,12 @@ private:
     // stored: the box the symbol's row holds. With a top the row holds the place the symbol is
     // drawn at (not one the drawing made up for it), which a save of the symbol left alone keeps;
     // the save compares the row with the box before it writes a moved symbol's place.
-    DiagramSymbol *addSymbol(const QString &className, const QString &text, qint32 userId, qint64 left,
-                             qint64 top, qint64 width, qint64 height, const OrgBox &stored);
+    DiagramSymbol *addSymbol(const QString &className, const QString &text, qint32 userId, qint64 left, qint64 top,
+                             qint64 width, qint64 height, const OrgBox &stored);
     void addNamedLink(const QString &className, const QString &userName, qint32 userId, const QString &source,
                       const QString &destination, qint64 sourceNumber, qint64 destinationNumber);
     void addTreeNode(const QString &text);
-    void decorate(DiagramSymbol *symbol, const OrgDepartmentRow &row, bool pictureShown, bool stretch,
-                  bool colours);
+    void decorate(DiagramSymbol *symbol, const OrgDepartmentRow &row, bool pictureShown, bool stretch, bool colours);
     void addBoxSymbol(const OrgPlacedRow &row, const Cursor &cursor, const QString &className, qint32 userId);
     void linkWalk(const OrgDepartmentRow &dept, qint64 &number, const QString &className, bool blankUserName,
                   bool failuresIgnored);

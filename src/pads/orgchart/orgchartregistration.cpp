@@ -15,9 +15,9 @@ void RegisterOrgChartWindows()
     // The add-object menu adds to the open chart as the pad's own add buttons do; with no chart
     // open it does nothing.
     const std::pair<const char *, const char *> addItems[] = {
-        {"mnuAddOrgDept", "cmdAddInt"},           {"mnuAddOrgSupplier", "cmdAddExt"},
-        {"mnuAddorgInternalDept", "cmdAddLat"},   {"mnuAddOrgStakeholder", "cmdStakeholder"},
-        {"mnuAddorgPurpose", "cmdPurpose"},       {"mnuAddorgCommitee", "cmdCommittee"},
+        {"mnuAddOrgDept", "cmdAddInt"},         {"mnuAddOrgSupplier", "cmdAddExt"},
+        {"mnuAddorgInternalDept", "cmdAddLat"}, {"mnuAddOrgStakeholder", "cmdStakeholder"},
+        {"mnuAddorgPurpose", "cmdPurpose"},     {"mnuAddorgCommitee", "cmdCommittee"},
     };
     for (const auto &[item, button] : addItems) {
         WindowRegistry::setMenuCommand(QString::fromLatin1(item), [button = QString::fromLatin1(button)] {

@@ -28,8 +28,13 @@ namespace orgsave {
 
 SaveRun::SaveRun(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form, bool isit,
                  const ChartSaveProgress &progress, bool lockHeld)
-    : m_db(session().writableDatabase()), m_symbols(symbols), m_links(links), m_form(form), m_isit(isit),
-      m_progress(progress), m_writing(lockHeld)
+    : m_db(session().writableDatabase())
+    , m_symbols(symbols)
+    , m_links(links)
+    , m_form(form)
+    , m_isit(isit)
+    , m_progress(progress)
+    , m_writing(lockHeld)
 {
     m_result.texts.reserve(symbols.size());
     m_result.names.reserve(symbols.size());
@@ -146,8 +151,7 @@ std::optional<QString> SaveRun::newName(int i, NameKind kind, ReAddResult (*chec
     return taken;
 }
 
-std::optional<QString> SaveRun::checkNew(ReAddResult result, const QString &name, RecordHandle &found,
-                                         const char *field)
+std::optional<QString> SaveRun::checkNew(ReAddResult result, const QString &name, RecordHandle &found, const char *field)
 {
     const auto held = [&] {
         const QString stored = found.isOpen() ? trimSpaces(found.text(QLatin1String(field))) : QString();
@@ -461,8 +465,8 @@ SaveRun::LinkWrite SaveRun::linkWrite(StoredPairs &stored, const StoredPairs::Ro
     if (row.writtenHere)
         return LinkWrite::None;
     const LinkWrite write = first && !row.sameEnds(*first, *second) ? LinkWrite::Rewrite
-                            : row.edited                             ? LinkWrite::None
-                                                                     : LinkWrite::Remark;
+                            : row.edited                            ? LinkWrite::None
+                                                                    : LinkWrite::Remark;
     if (write != LinkWrite::None)
         stored.markWritten(row);
     return write;
@@ -499,8 +503,8 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
         indexAt[slot] = int(k);
         const bool moved = s->placeChanged();
         const QVariant &drawn = s->drawnFields();
-        symbols.append({s->classNameRef(), s->textRef(), s->userNameRef(), s->userId(), s->left(), s->top(),
-                        s->width(), s->height(), moved,
+        symbols.append({s->classNameRef(), s->textRef(), s->userNameRef(), s->userId(), s->left(), s->top(), s->width(),
+                        s->height(), moved,
                         moved && drawn.isValid() ? std::optional<OrgBox>(drawn.value<OrgBox>()) : std::nullopt});
     }
     // An end not among the symbols read (or a slot another symbol took since) reads as none.

@@ -82,8 +82,8 @@ struct ChartSaveProgress
 class OrgChartSave
 {
 public:
-    static ChartSaveResult save(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links,
-                                const QString &form, bool isitLibrary, const ChartSaveProgress &progress = {});
+    static ChartSaveResult save(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form,
+                                bool isitLibrary, const ChartSaveProgress &progress = {});
 
     // What the control shows, in its order: every symbol, and every link whose ends are both
     // among them.

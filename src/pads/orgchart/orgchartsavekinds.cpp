@@ -82,8 +82,8 @@ qint64 SaveRun::addDepartment(const ChartSymbol &s, const QString &title, const 
     const qint64 id = insert(QStringLiteral("INSERT INTO departments (dept_title, Parent, intent_loc_x, "
                                             "intent_loc_y, intentwide, intentheight, layer_desc, recstate) "
                                             "VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
-                             {title, parent.isEmpty() ? QVariant() : QVariant(parent), s.left, s.top, s.width,
-                              s.height, layer});
+                             {title, parent.isEmpty() ? QVariant() : QVariant(parent), s.left, s.top, s.width, s.height,
+                              layer});
     m_depts.added(id, title, parent.isEmpty() ? QString() : parent, layer, {s.left, s.top, s.width, s.height});
     return id;
 }
@@ -95,8 +95,8 @@ void SaveRun::saveDepartment(int i)
     const QString &t = text(i);
     const QString layer = layerOf(s.className);
     const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
-    const QString auditType =
-        s.className == OrgClass::SubBranch ? QStringLiteral("Department") : QStringLiteral("Departments");
+    const QString auditType = s.className == OrgClass::SubBranch ? QStringLiteral("Department")
+                                                                 : QStringLiteral("Departments");
     if (m_renames.touches(s.userName))
         flushRenames();
     DeptRow *row = s.userName.isEmpty() ? nullptr : m_depts.find(s.userName);
@@ -133,8 +133,8 @@ void SaveRun::saveDepartment(int i)
         m_result.names[i] = name;
     } else if (!placeholder) {
         flushRenames(); // the check reads departments by title
-        const std::optional<QString> taken =
-            newName(i, DepartmentNames, CheckNewDepartment, session().rsDepartments, "dept_title");
+        const std::optional<QString> taken = newName(i, DepartmentNames, CheckNewDepartment, session().rsDepartments,
+                                                     "dept_title");
         if (taken) {
             m_result.names[i] = *taken;
         } else {
@@ -176,8 +176,8 @@ void SaveRun::saveHead(int i)
         if (changed)
             audit(QStringLiteral("Departments"), name, QStringLiteral("Edit"));
     } else if (!placeholder) {
-        const std::optional<QString> taken =
-            newName(i, DepartmentNames, CheckNewDepartment, session().rsDepartments, "dept_title");
+        const std::optional<QString> taken = newName(i, DepartmentNames, CheckNewDepartment, session().rsDepartments,
+                                                     "dept_title");
         if (!taken) {
             name = cut200(t);
             addDepartment(s, name, kHead, kHead);
@@ -390,8 +390,11 @@ void SaveRun::saveStakeholder(int i)
         m_result.names[i] = trimSpaces(it->name);
         return;
     }
-    static const NewPlaced stakeholder{StakeholderNames, CheckNewStakeholder, &ModelHandles::rsStakeholder,
-                                       "stakeholder_name", true,
+    static const NewPlaced stakeholder{StakeholderNames,
+                                       CheckNewStakeholder,
+                                       &ModelHandles::rsStakeholder,
+                                       "stakeholder_name",
+                                       true,
                                        QStringLiteral("INSERT INTO stakeholder (stakeholder_name, coord_x, coord_y, "
                                                       "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
                                        QStringLiteral("Stakeholders")};
@@ -401,8 +404,8 @@ void SaveRun::saveStakeholder(int i)
 void SaveRun::saveNewPlaced(int i, const NewPlaced &kind, QHash<QString, PlacedRow> &placed, const QString &name,
                             const Box &box)
 {
-    const std::optional<QString> taken =
-        newName(i, kind.names, kind.check, session().*kind.handle, kind.field, kind.checkTellsHeld);
+    const std::optional<QString> taken = newName(i, kind.names, kind.check, session().*kind.handle, kind.field,
+                                                 kind.checkTellsHeld);
     if (taken) {
         m_result.names[i] = *taken;
         return;
@@ -417,8 +420,7 @@ void SaveRun::saveNewPlaced(int i, const NewPlaced &kind, QHash<QString, PlacedR
     m_result.names[i] = name;
 }
 
-PlacedRow *SaveRun::drawnPlaced(int i, std::optional<QHash<QString, PlacedRow>> &placed, const QString &sql,
-                                bool &gone)
+PlacedRow *SaveRun::drawnPlaced(int i, std::optional<QHash<QString, PlacedRow>> &placed, const QString &sql, bool &gone)
 {
     const ChartSymbol &s = sym(i);
     if (!placed)
@@ -475,7 +477,10 @@ void SaveRun::saveCommittee(int i)
         passOverPlaceholder(i);
         return;
     }
-    static const NewPlaced committee{CommitteeNames, CheckNewCommittee, &ModelHandles::rsCommittee, "committee_title",
+    static const NewPlaced committee{CommitteeNames,
+                                     CheckNewCommittee,
+                                     &ModelHandles::rsCommittee,
+                                     "committee_title",
                                      true,
                                      QStringLiteral("INSERT INTO committee (committee_title, coord_x, coord_y, "
                                                     "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
@@ -528,8 +533,7 @@ void SaveRun::saveCommitteeLinks()
             if (write == LinkWrite::None)
                 continue;
             if (write == LinkWrite::Remark)
-                writer().exec(QStringLiteral("UPDATE deptcommittee SET recstate = 'E' WHERE _rowid_ = ?"),
-                              {row->rowId});
+                writer().exec(QStringLiteral("UPDATE deptcommittee SET recstate = 'E' WHERE _rowid_ = ?"), {row->rowId});
             else
                 writer().exec(QStringLiteral("UPDATE deptcommittee SET committee_title = ?, dept_title = ?, "
                                              "recstate = 'E' WHERE _rowid_ = ?"),
@@ -552,8 +556,10 @@ void SaveRun::saveISIT(int i)
     }
     const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
     bool gone = false;
-    PlacedRow *it = drawnPlaced(
-        i, m_systems, QStringLiteral("SELECT _rowid_, Title, recstate, coordx, coordy, NULL, NULL FROM tblISIT"), gone);
+    PlacedRow *it = drawnPlaced(i, m_systems,
+                                QStringLiteral(
+                                    "SELECT _rowid_, Title, recstate, coordx, coordy, NULL, NULL FROM tblISIT"),
+                                gone);
     if (gone)
         return;
     if (it) {
@@ -563,16 +569,14 @@ void SaveRun::saveISIT(int i)
             const auto other = m_systems->constFind(readerKey(t));
             if (other != m_systems->cend() && other->rowId != it->rowId) {
                 writer(); // told once: a run made again would tell it again
-                Prompt::current().tell(QStringLiteral("The Travonel"),
-                                       alreadyExistsText(t, other->name));
+                Prompt::current().tell(QStringLiteral("The Travonel"), alreadyExistsText(t, other->name));
             } else {
                 name = trimSpaces(t);
                 renamed = true;
             }
         }
         // A system's place alone is stored.
-        const bool moved = writesPlace(i, it->box, Box{s.left, s.top, it->box.width, it->box.height},
-                                       it->placedHere);
+        const bool moved = writesPlace(i, it->box, Box{s.left, s.top, it->box.width, it->box.height}, it->placedHere);
         if (renamed || moved) {
             writer().exec(QStringLiteral("UPDATE tblISIT SET Title = ?, coordx = ?, coordy = ?, recstate = 'E' "
                                          "WHERE _rowid_ = ?"),
@@ -597,7 +601,11 @@ void SaveRun::saveISIT(int i)
         return;
     }
     // A system's place alone is stored.
-    static const NewPlaced system{SystemNames, CheckNewISIT, &ModelHandles::rsISIT, "Title", false,
+    static const NewPlaced system{SystemNames,
+                                  CheckNewISIT,
+                                  &ModelHandles::rsISIT,
+                                  "Title",
+                                  false,
                                   QStringLiteral("INSERT INTO tblISIT (Title, coordx, coordy, recstate) "
                                                  "VALUES (?, ?, ?, 'A')"),
                                   QStringLiteral("ISIT")};
@@ -642,13 +650,14 @@ void SaveRun::saveNote(int i)
     }
     if (!m_notes) {
         m_notes.emplace();
-        for (const QVariantList &r : m_db.rows(QStringLiteral(
-                 "SELECT _rowid_, Notes, coordx, coordy, TextWidth, TextHeight FROM diagramnotes "
-                 "WHERE trim(diagram) = ? ORDER BY _rowid_"),
-                                               {kNoteDiagram}))
-            m_notes->append({r.at(0).toLongLong(), r.at(1).toString(),
-                              {storedNumber(r.at(2)), storedNumber(r.at(3)), storedNumber(r.at(4)),
-                               storedNumber(r.at(5))}});
+        for (const QVariantList &r :
+             m_db.rows(QStringLiteral("SELECT _rowid_, Notes, coordx, coordy, TextWidth, TextHeight FROM diagramnotes "
+                                      "WHERE trim(diagram) = ? ORDER BY _rowid_"),
+                       {kNoteDiagram}))
+            m_notes->append(
+                {r.at(0).toLongLong(),
+                 r.at(1).toString(),
+                 {storedNumber(r.at(2)), storedNumber(r.at(3)), storedNumber(r.at(4)), storedNumber(r.at(5))}});
     }
     const QString notes = cutTo(trimSpaces(t), 80);
     const qint16 width = to16(s.width);
@@ -659,15 +668,14 @@ void SaveRun::saveNote(int i)
         const QString drawn = trimSpaces(s.userName);
         bool found = false;
         for (NoteRow &row : *m_notes) {
-            if (row.claimed
-                || (trimSpaces(row.notes) != drawn && trimSpaces(cutTo(row.notes, 80)) != drawn))
+            if (row.claimed || (trimSpaces(row.notes) != drawn && trimSpaces(cutTo(row.notes, 80)) != drawn))
                 continue;
             found = true;
             row.claimed = true;
             const Box mine{s.left, s.top, width, height};
             const Box box = writesPlace(i, row.box, mine, false) ? mine : row.box;
-            if (row.notes != notes || row.box.left != box.left || row.box.top != box.top
-                || row.box.width != box.width || row.box.height != box.height) {
+            if (row.notes != notes || row.box.left != box.left || row.box.top != box.top || row.box.width != box.width
+                || row.box.height != box.height) {
                 writer().exec(QStringLiteral("UPDATE diagramnotes SET Notes = ?, coordx = ?, coordy = ?, "
                                              "TextWidth = ?, TextHeight = ? WHERE _rowid_ = ?"),
                               {notes, valueOf(box.left), valueOf(box.top), valueOf(box.width), valueOf(box.height),

@@ -78,7 +78,8 @@ void Departments::renamed(const QString &oldTitle, const QString &newTitle)
         m_byRowId.reserve(qsizetype(m_rows.size()));
         m_rows.forEach([this](DeptRow &row) { m_byRowId.insert(row.rowId, &row); });
     }
-    RawQuery q(m_db, columns() + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE "
+    RawQuery q(m_db, columns()
+                         + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE "
                                           "NOCASE OR Parent = ?2 COLLATE NOCASE ORDER BY _rowid_"));
     q.bindText(1, trimSpaces(oldTitle));
     q.bindText(2, trimSpaces(newTitle));
@@ -178,7 +179,9 @@ QHash<QString, PlacedRow> loadPlaced(Database &db, const QString &sql)
 {
     QHash<QString, PlacedRow> out;
     for (const QVariantList &r : db.rows(sql)) {
-        PlacedRow row{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(),
+        PlacedRow row{r.at(0).toLongLong(),
+                      r.at(1).toString(),
+                      r.at(2).toString(),
                       {storedNumber(r.at(3)), storedNumber(r.at(4)), storedNumber(r.at(5)), storedNumber(r.at(6))}};
         if (row.name.isNull())
             continue;

@@ -146,7 +146,7 @@ private:
 };
 
 // Rows that stay where they are while more are added, made a block at a time.
-template <typename Row>
+template<typename Row>
 class StableRows
 {
 public:
@@ -163,7 +163,7 @@ public:
         m_size = 0;
     }
     size_t size() const { return m_size; }
-    template <typename Visit>
+    template<typename Visit>
     void forEach(Visit &&visit)
     {
         for (size_t i = 0; i < m_size; ++i)
@@ -183,9 +183,9 @@ struct DeptRow
     LazyText parent;
     QString layer;
     QString recstate;
-    Box *box = nullptr; // once read, in the save's arena
-    QByteArrayView key;     // the title as links match it (NOCASE): spaces at either end cut
-    QByteArrayView nameKey; // the title as a reader reads it (NOCASE on a plain title)
+    Box *box = nullptr;      // once read, in the save's arena
+    QByteArrayView key;      // the title as links match it (NOCASE): spaces at either end cut
+    QByteArrayView nameKey;  // the title as a reader reads it (NOCASE on a plain title)
     DeptRow *next = nullptr; // the next row of the same name, in row order
     bool placedHere = false; // its box written by this save
 };
@@ -198,7 +198,10 @@ struct DeptRow
 class Departments
 {
 public:
-    explicit Departments(Database &db) : m_db(db) {}
+    explicit Departments(Database &db)
+        : m_db(db)
+    {
+    }
 
     // Before the first find.
     void readPlacesWithRows(bool with) { m_withPlaces = with; }
@@ -235,9 +238,10 @@ public:
 private:
     QString columns() const
     {
-        return m_withPlaces ? QStringLiteral("SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, "
-                                             "intent_loc_y, intentwide, intentheight FROM departments")
-                            : QStringLiteral("SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments");
+        return m_withPlaces
+                   ? QStringLiteral("SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, "
+                                    "intent_loc_y, intentwide, intentheight FROM departments")
+                   : QStringLiteral("SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments");
     }
     static Box boxAt(const RawQuery &q, int first)
     {

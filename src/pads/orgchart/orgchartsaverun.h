@@ -340,10 +340,10 @@ private:
     int m_deptsWalked = 0;
     int m_deptsTotal = -1; // until first told
     int m_steps = 0;
-    QSet<QString> m_placeholders; // texts of the symbols passed over unnamed
-    QSet<QString> m_goneSince;    // drawn names whose records another user renamed or removed
-    QSet<QString> m_movedSince;   // drawn names of the symbols whose rows another user moved
-    std::vector<Merge> m_merges;  // new symbols standing for records that read as they do
+    QSet<QString> m_placeholders;         // texts of the symbols passed over unnamed
+    QSet<QString> m_goneSince;            // drawn names whose records another user renamed or removed
+    QSet<QString> m_movedSince;           // drawn names of the symbols whose rows another user moved
+    std::vector<Merge> m_merges;          // new symbols standing for records that read as they do
     QMap<QString, QStringList> m_refused; // the names of new symbols refused, by the reason told
     // Per kind, the names of the records this save added, by their reader's keys.
     std::array<QHash<QString, QString>, NameKinds> m_addedHere;

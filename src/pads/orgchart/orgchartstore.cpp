@@ -83,9 +83,10 @@ Database &OrgChartStore::model()
 
 QList<OrgDepartmentRow> OrgChartStore::departments()
 {
-    RawQuery q(model(), QStringLiteral(
-        "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
-        "intentheight, bitmappath, useweblogo, forecolour, backcolour FROM departments ORDER BY _rowid_"));
+    RawQuery q(model(),
+               QStringLiteral(
+                   "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
+                   "intentheight, bitmappath, useweblogo, forecolour, backcolour FROM departments ORDER BY _rowid_"));
     QList<OrgDepartmentRow> result;
     while (q.step()) {
         OrgDepartmentRow d;
@@ -151,10 +152,11 @@ QList<OrgLinkRow> OrgChartStore::moneyFlowsFrom(const QString &title)
 // Stakeholders and committees share their place, size and colour columns.
 QList<OrgPlacedRow> OrgChartStore::boxes(const QString &table, const QString &name)
 {
-    return placedRows(model(), QStringLiteral("SELECT _rowid_, \"%2\", recstate, coord_x, coord_y, intWidth, intHeight, "
-                                              "forecolour, backcolour FROM \"%1\" ORDER BY \"%2\" COLLATE NOCASE, "
-                                              "_rowid_")
-                                   .arg(table, name));
+    return placedRows(model(),
+                      QStringLiteral("SELECT _rowid_, \"%2\", recstate, coord_x, coord_y, intWidth, intHeight, "
+                                     "forecolour, backcolour FROM \"%1\" ORDER BY \"%2\" COLLATE NOCASE, "
+                                     "_rowid_")
+                          .arg(table, name));
 }
 
 QList<OrgPlacedRow> OrgChartStore::stakeholders()
@@ -198,10 +200,11 @@ bool OrgChartStore::hasRows(const QString &table)
 
 QList<QString> OrgChartStore::childrenOf(const QString &parent)
 {
-    const QList<QVariantList> rows = model().rows(
-        QStringLiteral("SELECT dest_entity, recstate FROM tblorganisationstructure WHERE trim(source_entity) = ? "
-                       "ORDER BY source_entity COLLATE NOCASE, _rowid_"),
-        {trimSpaces(parent)});
+    const QList<QVariantList> rows
+        = model().rows(QStringLiteral(
+                           "SELECT dest_entity, recstate FROM tblorganisationstructure WHERE trim(source_entity) = ? "
+                           "ORDER BY source_entity COLLATE NOCASE, _rowid_"),
+                       {trimSpaces(parent)});
     QList<QString> result;
     for (const QVariantList &r : rows) {
         if (trimSpaces(textOf(r.at(1))) == QLatin1String("D") || r.at(0).isNull() || !r.at(0).isValid())
@@ -216,10 +219,11 @@ namespace {
 // The pair's row: a live one before one marked deleted; 0 when there is none.
 qint64 pairRow(Database &db, const QString &source, const QString &destination)
 {
-    return db.scalar(QStringLiteral("SELECT _rowid_ FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND "
-                                    "dest_entity = ? COLLATE NOCASE ORDER BY (coalesce(trim(recstate), '') = 'D'), "
-                                    "_rowid_ LIMIT 1"),
-                     {source, destination})
+    return db
+        .scalar(QStringLiteral("SELECT _rowid_ FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND "
+                               "dest_entity = ? COLLATE NOCASE ORDER BY (coalesce(trim(recstate), '') = 'D'), "
+                               "_rowid_ LIMIT 1"),
+                {source, destination})
         .toLongLong();
 }
 

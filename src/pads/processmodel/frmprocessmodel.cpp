@@ -9,8 +9,8 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/recordtarget.h"
-#include "forms/scrollpad.h"
 #include "forms/screensettings.h"
+#include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
@@ -30,16 +30,15 @@
 #include "pads/processmodel/processpadtopstore.h"
 #include "pads/strategymap/frmnewdocument.h"
 #include "platform/database.h"
-#include "platform/recordhandle.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/prompt.h"
+#include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScopeGuard>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +49,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -134,11 +134,11 @@ const QList<SymbolButton> &symbolButtons()
 }
 
 // The 24 buttons the start state hides, in order.
-const QStringList kStartHidden = {"cmdClear",    "cmdSave",     "cmdPrint",     "cmdClip",      "cmdDashboard",
-                                  "cmdLeanAnalysis", "cmdSwimLane", "cmdLaneOwner", "cmdProcess2",  "cmdResource",
-                                  "cmdEconomic", "cmdEfficient", "cmdEffective", "cmdEvolve",   "cmdText",
-                                  "cmdCustomer", "cmdGantt",    "cmdSupplier",  "cmdSpare1",    "cmdSpare2",
-                                  "cmdISIT",     "cmdDoc",      "cmdStakeholder", "cmdStore"};
+const QStringList kStartHidden = {"cmdClear",        "cmdSave",      "cmdPrint",       "cmdClip",     "cmdDashboard",
+                                  "cmdLeanAnalysis", "cmdSwimLane",  "cmdLaneOwner",   "cmdProcess2", "cmdResource",
+                                  "cmdEconomic",     "cmdEfficient", "cmdEffective",   "cmdEvolve",   "cmdText",
+                                  "cmdCustomer",     "cmdGantt",     "cmdSupplier",    "cmdSpare1",   "cmdSpare2",
+                                  "cmdISIT",         "cmdDoc",       "cmdStakeholder", "cmdStore"};
 
 } // namespace
 
@@ -167,7 +167,9 @@ void frmProcessModel::setRecordChooser(RecordChooser chooser)
     recordChooser() = std::move(chooser);
 }
 
-frmProcessModel::frmProcessModel(QWidget *parent) : QWidget(parent), m_drawing(nullptr, nullptr)
+frmProcessModel::frmProcessModel(QWidget *parent)
+    : QWidget(parent)
+    , m_drawing(nullptr, nullptr)
 {
     whenBroughtToFront(this, [this] {
         if (m_loaded)
@@ -248,11 +250,20 @@ void frmProcessModel::buildControls()
     for (QWidget *arrow : PVMultiBtn1->findChildren<QWidget *>())
         arrow->installEventFilter(this);
     right->addWidget(PVMultiBtn1);
-    for (const auto &[name, caption] :
-         {std::pair{"cmdProcess2", "&Process"}, {"cmdResource", "&Resource"}, {"cmdStakeholder", "Stakeholder"},
-          {"cmdCustomer", "Customer"}, {"cmdSupplier", "Supplier"}, {"cmdStore", "Store"}, {"cmdEconomic", "Economic"},
-          {"cmdEfficient", "Efficient"}, {"cmdEffective", "Effective"}, {"cmdEvolve", "Evolve"},
-          {"cmdSpare1", "Spare 1"}, {"cmdSpare2", "Spare 2"}, {"cmdISIT", ""}, {"cmdDoc", "Doc"}})
+    for (const auto &[name, caption] : {std::pair{"cmdProcess2", "&Process"},
+                                        {"cmdResource", "&Resource"},
+                                        {"cmdStakeholder", "Stakeholder"},
+                                        {"cmdCustomer", "Customer"},
+                                        {"cmdSupplier", "Supplier"},
+                                        {"cmdStore", "Store"},
+                                        {"cmdEconomic", "Economic"},
+                                        {"cmdEfficient", "Efficient"},
+                                        {"cmdEffective", "Effective"},
+                                        {"cmdEvolve", "Evolve"},
+                                        {"cmdSpare1", "Spare 1"},
+                                        {"cmdSpare2", "Spare 2"},
+                                        {"cmdISIT", ""},
+                                        {"cmdDoc", "Doc"}})
         right->addWidget(button(name, caption));
     m_buttons.value("cmdISIT")->setIcon(QIcon(QDir(programFolder()).filePath("images/comp02.bmp")));
     m_buttons.value("cmdDoc")->setIcon(QIcon(QDir(programFolder()).filePath("images/docicon.bmp")));
@@ -278,8 +289,8 @@ void frmProcessModel::buildControls()
     layerLabel->setObjectName(QStringLiteral("Label2"));
     layers->addWidget(layerLabel, 0, 0, 1, 4);
     // The layer buttons in their two rows of four (C R I S / T D IT St); the boxes hold the state.
-    const ProcessLayer order[] = {ProcessLayer::Customers, ProcessLayer::Resources, ProcessLayer::Indicators,
-                                  ProcessLayer::Suppliers, ProcessLayer::Text,      ProcessLayer::Docs,
+    const ProcessLayer order[] = {ProcessLayer::Customers, ProcessLayer::Resources,   ProcessLayer::Indicators,
+                                  ProcessLayer::Suppliers, ProcessLayer::Text,        ProcessLayer::Docs,
                                   ProcessLayer::IT,        ProcessLayer::Stakeholders};
     int cell = 0;
     for (ProcessLayer layer : order) {
@@ -288,7 +299,8 @@ void frmProcessModel::buildControls()
         box->setObjectName(QString::fromLatin1(info.box));
         box->hide(); // worked through the layer buttons only
         m_boxes.insert(layer, box);
-        EnhancedButton *show = makeButton(QString::fromLatin1(info.button), QString::fromLatin1(info.buttonCaption), this);
+        EnhancedButton *show = makeButton(QString::fromLatin1(info.button), QString::fromLatin1(info.buttonCaption),
+                                          this);
         show->setFixedSize(twipsToPixels(270) + 12, twipsToPixels(255) + 6);
         m_layerButtons.insert(layer, show);
         layers->addWidget(show, 1 + cell / 4, cell % 4);
@@ -298,9 +310,13 @@ void frmProcessModel::buildControls()
     }
 
     auto *commands = new QHBoxLayout;
-    for (const auto &[name, caption] :
-         {std::pair{"cmdDept", "&Dept"}, {"cmdClear", "&Clear"}, {"cmdSave", "&Save"}, {"cmdPrint", "&Print"},
-          {"cmdClip", "Scr Shot"}, {"cmdDashboard", "Dashboard"}, {"cmdLeanAnalysis", "Analyse"}})
+    for (const auto &[name, caption] : {std::pair{"cmdDept", "&Dept"},
+                                        {"cmdClear", "&Clear"},
+                                        {"cmdSave", "&Save"},
+                                        {"cmdPrint", "&Print"},
+                                        {"cmdClip", "Scr Shot"},
+                                        {"cmdDashboard", "Dashboard"},
+                                        {"cmdLeanAnalysis", "Analyse"}})
         commands->addWidget(button(name, caption));
     lblOwner = new QLabel(QStringLiteral("This Process is Owned By:"), this);
     lblOwner->setObjectName(QStringLiteral("lblOwner"));
@@ -768,8 +784,10 @@ void frmProcessModel::SetToolbarByMode()
     m_buttons.value("cmdStore")->setVisible(stores);
     m_buttons.value("cmdLeanAnalysis")->setVisible(stores);
     m_buttons.value("cmdSupplier")->setVisible(true);
-    m_buttons.value("cmdSpare1")->setVisible(trimSpaces(m_buttons.value("cmdSpare1")->text()) != QLatin1String("Spare 1 KPIs"));
-    m_buttons.value("cmdSpare2")->setVisible(trimSpaces(m_buttons.value("cmdSpare2")->text()) != QLatin1String("Spare 2 KPIs"));
+    m_buttons.value("cmdSpare1")
+        ->setVisible(trimSpaces(m_buttons.value("cmdSpare1")->text()) != QLatin1String("Spare 1 KPIs"));
+    m_buttons.value("cmdSpare2")
+        ->setVisible(trimSpaces(m_buttons.value("cmdSpare2")->text()) != QLatin1String("Spare 2 KPIs"));
     m_buttons.value("cmdDoc")->setVisible(true);
     const bool dashboard = ModulePresent(ModuleId::SoftMeasures);
     m_buttons.value("cmdDashboard")->setVisible(dashboard);
@@ -798,9 +816,9 @@ void frmProcessModel::SetPerspectiveCaptions()
             m_buttons.value(QString::fromLatin1(name))->setText(QStringLiteral("No Quads"));
         return;
     }
-    const std::pair<const char *, const char *> keys[] = {{"cmdEconomic", "Economic"}, {"cmdEfficient", "Efficient"},
+    const std::pair<const char *, const char *> keys[] = {{"cmdEconomic", "Economic"},   {"cmdEfficient", "Efficient"},
                                                           {"cmdEffective", "Effective"}, {"cmdEvolve", "Evolve"},
-                                                          {"cmdSpare1", "Spare 1"},    {"cmdSpare2", "Spare 2"}};
+                                                          {"cmdSpare1", "Spare 1"},      {"cmdSpare2", "Spare 2"}};
     for (const auto &[button, key] : keys) {
         for (const auto &[tnname, title] : perspectives) {
             if (tnname.compare(QLatin1String(key), Qt::CaseInsensitive) != 0)
@@ -888,7 +906,8 @@ void frmProcessModel::chooseListEntry(QComboBox *box, int index)
     if (boolFillingLists || index <= 0)
         return;
     const QString name = box->itemText(index);
-    if (messageBox(kAppTitle, QStringLiteral("Do you want to view the model of ") + trimSpaces(name) + QStringLiteral("?"),
+    if (messageBox(kAppTitle,
+                   QStringLiteral("Do you want to view the model of ") + trimSpaces(name) + QStringLiteral("?"),
                    MessageButtons::YesNo, MessageIcon::Question)
         != AnswerYes)
         return;
@@ -1139,7 +1158,8 @@ void frmProcessModel::rightClick(DiagramSymbol *symbol)
         if (text == QLatin1String("New ISIT System"))
             nameFromPicker(symbol, QStringLiteral("isit"), QStringLiteral("?"));
         else
-            tryRunModule(ModuleId::ISIT, {{"DataPath", RefreshDataPath()}, {"SystemTitle", trimmed}}, "ShowSystem", this);
+            tryRunModule(ModuleId::ISIT, {{"DataPath", RefreshDataPath()}, {"SystemTitle", trimmed}}, "ShowSystem",
+                         this);
     } else if (kpi >= 0) {
         static const QStringList perspectives = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
         if (trimmed.isEmpty())
@@ -1182,8 +1202,7 @@ void frmProcessModel::rightClick(DiagramSymbol *symbol)
         if (text == QLatin1String("storeage"))
             nameFromPicker(symbol, QStringLiteral("Store"), QStringLiteral("?"));
         else if (LibraryPresent(QString::fromLatin1(kStoresLibrary)))
-            tryRunModule(ModuleId::Stores, {{"StoreTitle", text}, {"DataPath", RefreshDataPath()}}, "ShowStore",
-                         this);
+            tryRunModule(ModuleId::Stores, {{"StoreTitle", text}, {"DataPath", RefreshDataPath()}}, "ShowStore", this);
         else
             tellModuleNotInstalled(ModuleId::Stores, this);
     } else if (cls == ProcessClass::Customer) {
@@ -1244,7 +1263,8 @@ void frmProcessModel::addTopProcess(DiagramSymbol *symbol)
         added = AddTopProcessToModel(text, s.strCurrentDept, windowTitle());
     } catch (const std::exception &e) {
         setDefaultMousePointer();
-        messageBox(kAppTitle, QStringLiteral("The process could not be added to the model: ") + QString::fromUtf8(e.what()),
+        messageBox(kAppTitle,
+                   QStringLiteral("The process could not be added to the model: ") + QString::fromUtf8(e.what()),
                    MessageButtons::Ok, MessageIcon::Critical);
         return;
     }
@@ -1265,8 +1285,7 @@ void frmProcessModel::documentClick(DiagramSymbol *symbol)
     const auto showInLibrary = [&] {
         const QString path = trimSpaces(RefreshDataPath());
         if (path != QLatin1String("No Default File"))
-            tryRunModule(ModuleId::DocumentLibrary, {{"DataPath", path}, {"DocumentName", text}}, "ShowDocument",
-                         this);
+            tryRunModule(ModuleId::DocumentLibrary, {{"DataPath", path}, {"DocumentName", text}}, "ShowDocument", this);
     };
     if (!placeholder) {
         if (library)
@@ -1282,7 +1301,8 @@ void frmProcessModel::documentClick(DiagramSymbol *symbol)
         nameFromPicker(symbol, QStringLiteral("document"), QStringLiteral("?"));
     } else if (!library) {
         showInLibrary();
-    } else if (auto *window = qobject_cast<frmNewDocument *>(WindowRegistry::newWindow(QStringLiteral("frmNewDocument")))) {
+    } else if (auto *window = qobject_cast<frmNewDocument *>(
+                   WindowRegistry::newWindow(QStringLiteral("frmNewDocument")))) {
         window->exec();
         const QString name = trimSpaces(window->documentModel());
         delete window;
@@ -1371,8 +1391,9 @@ void frmProcessModel::linkClicked(DiagramLink *link, int button)
         else if (sourceClass == ProcessClass::Resource)
             openLinkWindow(QStringLiteral("frmResourceTask"), dest, source);
         else if (sourceClass == ProcessClass::ISIT)
-            tryRunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"DestinationTitle", dest}, {"SourceTitle", source}},
-                         "ShowLink", this);
+            tryRunModule(ModuleId::ISIT,
+                         {{"DataPath", strDataPath()}, {"DestinationTitle", dest}, {"SourceTitle", source}}, "ShowLink",
+                         this);
         else if (sourceClass == ProcessClass::Store)
             showLinkMenu(link);
         else if (destClass == ProcessClass::Document)
@@ -1436,7 +1457,8 @@ void frmProcessModel::entityDeleteRequest(DiagramSymbol *symbol, bool *cancel)
         // Nothing of the delete stays: the symbol stays with its rows.
         *cancel = true;
         setDefaultMousePointer();
-        messageBox(kAppTitle, QStringLiteral("The symbol could not be deleted from the model: ") + QString::fromUtf8(e.what()),
+        messageBox(kAppTitle,
+                   QStringLiteral("The symbol could not be deleted from the model: ") + QString::fromUtf8(e.what()),
                    MessageButtons::Ok, MessageIcon::Critical);
     }
     setDefaultMousePointer();
@@ -1457,7 +1479,8 @@ void frmProcessModel::linkDeleted(DiagramLink *link)
             store.DeleteLinkRelations(top, link->source()->userName(), link->destination()->userName());
     } catch (const std::exception &e) {
         setDefaultMousePointer();
-        messageBox(kAppTitle, QStringLiteral("The link could not be deleted from the model: ") + QString::fromUtf8(e.what()),
+        messageBox(kAppTitle,
+                   QStringLiteral("The link could not be deleted from the model: ") + QString::fromUtf8(e.what()),
                    MessageButtons::Ok, MessageIcon::Critical);
     }
     setDefaultMousePointer();
@@ -1494,8 +1517,9 @@ bool frmProcessModel::settleChanges()
     // Without editing (a read-only model or no save) there is nothing to ask about.
     if (!editAllowed())
         return true;
-    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the model?"),
-                            [this] { return saveModel(); }, this);
+    return settlePadChanges(
+        m_changed, QStringLiteral("Do you want to save the changes to the model?"), [this] { return saveModel(); },
+        this);
 }
 
 // --- Commands
@@ -1560,7 +1584,8 @@ bool frmProcessModel::saveModel()
                 if (realOld(old) && old != text)
                     departmentRename.append({old, text});
                 s.strCurrentDept = text;
-            } else if (symbol->className() == ProcessClass::TopProcess && symbol->text() != QLatin1String("Top Process")) {
+            } else if (symbol->className() == ProcessClass::TopProcess
+                       && symbol->text() != QLatin1String("Top Process")) {
                 // Saved as the walk cleans it, so that a name holding "," or "&" is carried as a
                 // rename, as it is for every other process.
                 text = trimSpaces(ReplaceSpecialChars(text));
@@ -1576,8 +1601,8 @@ bool frmProcessModel::saveModel()
             ShowInfo(QStringLiteral("You MUST select a Department before generating a process model!"));
         } else {
             if (trimSpaces(s.strCurrentDept) == QLatin1String("General Dept")) {
-                ShowInfo(
-                    QStringLiteral("The term GENERAL DEPT is a Travonel protected phrase, this data will not be saved!"));
+                ShowInfo(QStringLiteral(
+                    "The term GENERAL DEPT is a Travonel protected phrase, this data will not be saved!"));
             } else {
                 const QString dept = s.strCurrentDept;
                 const QString top = s.strParentProcess;
@@ -1622,8 +1647,7 @@ bool frmProcessModel::saveModel()
             // The objective texts follow the committed model.
             try {
                 if (Settings::value("Objective", "Build Through Gantt", "False") == QLatin1String("False")
-                    && Settings::value("Objective", "Build Action Plans", "False") == QLatin1String("True")
-                    && saved)
+                    && Settings::value("Objective", "Build Action Plans", "False") == QLatin1String("True") && saved)
                     ObjectiveStore::BuildObjectiveActionPlan(s.strParentProcess);
                 if (saved)
                     ObjectiveStore::BuildObjectiveTargets(s.strParentProcess);

@@ -39,7 +39,8 @@ void fillProcessLists(const QList<ProcessList> &lists, const QString &deptKey)
     QList<QStringList> names(lists.size());
     QList<bool> oneLineEach(lists.size(), true);
     try {
-        const bool withDept = std::any_of(lists.cbegin(), lists.cend(), [](const ProcessList &l) { return l.byDepartment; });
+        const bool withDept = std::any_of(lists.cbegin(), lists.cend(),
+                                          [](const ProcessList &l) { return l.byDepartment; });
         ProcessPadStore::walkProcessNames(withDept, [&](const PadProcessName &row) {
             // Rows marked "D" are never listed; a row without a record state counts as live.
             if (row.deleted || !row.decomposed)
@@ -76,7 +77,8 @@ void fillProcessLists(const QList<ProcessList> &lists, const QString &deptKey)
 
 } // namespace
 
-frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
+frmProcessSelect::frmProcessSelect(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProcessSelect"));
     setWindowTitle(QStringLiteral("Travonel, Record Search"));
@@ -99,8 +101,7 @@ frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
         layout->addWidget(list);
         layout->addWidget(box);
         layout->addWidget(search);
-        connect(search, &QLineEdit::textChanged, this,
-                [search, list] { frmRecordSelect::AutoFind(search, list); });
+        connect(search, &QLineEdit::textChanged, this, [search, list] { frmRecordSelect::AutoFind(search, list); });
         // Return, Enter and Space choose the highlighted entry as a double click does; Return in
         // the search box the entry it found.
         takeRowsByKeys(list);
@@ -240,10 +241,10 @@ void frmProcessSelect::FillDeptObjectives()
 {
     QStringList names;
     try {
-        for (const QVariantList &r : session().database().rows(
-                 "SELECT objective_name FROM dept_objective WHERE trim(dept_title) = ? "
-                 "AND (recstate IS NULL OR recstate <> 'D') ORDER BY _rowid_",
-                 {trimSpaces(session().strCurrentDept)})) {
+        for (const QVariantList &r :
+             session().database().rows("SELECT objective_name FROM dept_objective WHERE trim(dept_title) = ? "
+                                       "AND (recstate IS NULL OR recstate <> 'D') ORDER BY _rowid_",
+                                       {trimSpaces(session().strCurrentDept)})) {
             if (r.at(0).isNull() || trimSpaces(r.at(0).toString()) == QLatin1String("?"))
                 continue;
             names.append(r.at(0).toString());
@@ -288,7 +289,8 @@ void frmProcessSelect::pickObjective()
     boolChildProcessPicked = true;
     boolTopProcessPicked = false;
     const int index = std::max(0, lisObjectives->currentRow());
-    const QString objective = index < lisObjectives->count() ? trimSpaces(lisObjectives->item(index)->text()) : QString();
+    const QString objective = index < lisObjectives->count() ? trimSpaces(lisObjectives->item(index)->text())
+                                                             : QString();
     // An empty pick adds nothing.
     if (objective.isEmpty()) {
         finishPick(QString());
@@ -305,9 +307,10 @@ void frmProcessSelect::pickObjective()
         }
         if (found.isEmpty() && session().isWritable()) {
             // The objective's own process, as a record the lists show.
-            session().writableDatabase().exec(
-                "INSERT INTO process (process_name, objective_name, recstate, decomposed) VALUES (?, ?, 'A', 0)",
-                {cutTo(objective, 200), cutTo(objective, 200)});
+            session()
+                .writableDatabase()
+                .exec("INSERT INTO process (process_name, objective_name, recstate, decomposed) VALUES (?, ?, 'A', 0)",
+                      {cutTo(objective, 200), cutTo(objective, 200)});
             WriteAuditTrail(QStringLiteral("Travonel, Record Search"), QStringLiteral("Process"), objective,
                             QStringLiteral("Add"));
             found = cutTo(objective, 200);

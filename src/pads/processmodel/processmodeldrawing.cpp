@@ -120,16 +120,26 @@ struct ElementLook
 ElementLook lookOf(PadElement kind)
 {
     switch (kind) {
-    case PadElement::Customer: return {ProcessClass::Customer, 40, 80, 1, 100};
-    case PadElement::ISIT: return {ProcessClass::ISIT, 50, 50, 1, 100};
-    case PadElement::LaneOwner: return {ProcessClass::LaneOwner, 40, 60, 3, 100};
-    case PadElement::Stakeholder: return {ProcessClass::Stakeholder, 40, 80, 1, 100};
-    case PadElement::Store: return {ProcessClass::Store, 50, 95, 1, 100};
-    case PadElement::KPI: return {QString(), 80, 80, 1, 1000};
-    case PadElement::Decision: return {ProcessClass::Decision, 40, 40, 11, 0};
-    case PadElement::Document: return {ProcessClass::Document, 40, 50, 11, 1000};
-    case PadElement::Resource: return {ProcessClass::Resource, 40, 80, 3, 100};
-    case PadElement::Supplier: return {ProcessClass::Supplier, 40, 80, 1, 100};
+    case PadElement::Customer:
+        return {ProcessClass::Customer, 40, 80, 1, 100};
+    case PadElement::ISIT:
+        return {ProcessClass::ISIT, 50, 50, 1, 100};
+    case PadElement::LaneOwner:
+        return {ProcessClass::LaneOwner, 40, 60, 3, 100};
+    case PadElement::Stakeholder:
+        return {ProcessClass::Stakeholder, 40, 80, 1, 100};
+    case PadElement::Store:
+        return {ProcessClass::Store, 50, 95, 1, 100};
+    case PadElement::KPI:
+        return {QString(), 80, 80, 1, 1000};
+    case PadElement::Decision:
+        return {ProcessClass::Decision, 40, 40, 11, 0};
+    case PadElement::Document:
+        return {ProcessClass::Document, 40, 50, 11, 1000};
+    case PadElement::Resource:
+        return {ProcessClass::Resource, 40, 80, 3, 100};
+    case PadElement::Supplier:
+        return {ProcessClass::Supplier, 40, 80, 1, 100};
     }
     return {};
 }
@@ -148,13 +158,33 @@ const QList<ProcessLayerInfo> &processLayers()
     static const QList<ProcessLayerInfo> layers = {
         {ProcessLayer::Indicators, "chkIndicator", "Indicators", "cmdShowIndicators", "I", "IndOn",
          ProcessClass::kpiClasses() + QStringList{ProcessClass::Dashboard}},
-        {ProcessLayer::Stakeholders, "chkStakeholder", "Stakeholders", "cmdShowStakeholder", "St", "StakeholderOn",
+        {ProcessLayer::Stakeholders,
+         "chkStakeholder",
+         "Stakeholders",
+         "cmdShowStakeholder",
+         "St",
+         "StakeholderOn",
          {ProcessClass::Stakeholder}},
-        {ProcessLayer::Resources, "chkResource", "Resources", "cmdShowResource", "R", "ResourceOn",
+        {ProcessLayer::Resources,
+         "chkResource",
+         "Resources",
+         "cmdShowResource",
+         "R",
+         "ResourceOn",
          {ProcessClass::Resource}},
-        {ProcessLayer::Customers, "chkCustomer", "Customers", "cmdShowCustomer", "C", "CustomerOn",
+        {ProcessLayer::Customers,
+         "chkCustomer",
+         "Customers",
+         "cmdShowCustomer",
+         "C",
+         "CustomerOn",
          {ProcessClass::Customer}},
-        {ProcessLayer::Suppliers, "chkSuppliers", "Suppliers", "cmdShowSupplier", "S", "SupplierOn",
+        {ProcessLayer::Suppliers,
+         "chkSuppliers",
+         "Suppliers",
+         "cmdShowSupplier",
+         "S",
+         "SupplierOn",
          {ProcessClass::Supplier}},
         {ProcessLayer::Text, "chkText", "Text", "CmdShowText", "T", "TextOn", {ProcessClass::Text}},
         {ProcessLayer::Docs, "chkDocs", "Docs", "cmdShowDocs", "D", "DocsOn", {ProcessClass::Document}},
@@ -178,10 +208,10 @@ ProcessLayers ProcessLayers::all()
 QString strandClass(const QString &strand)
 {
     static const QHash<QString, QString> classes = {
-        {"Pref", "Pref Relationship"},   {"Red", "Red Relationship"},   {"Yellow", "Yellow Relationship"},
-        {"Green", "Green Relationship"}, {"Blue", "Blue Relationship"}, {"purple", "purple"},
+        {"Pref", "Pref Relationship"},   {"Red", "Red Relationship"},      {"Yellow", "Yellow Relationship"},
+        {"Green", "Green Relationship"}, {"Blue", "Blue Relationship"},    {"purple", "purple"},
         {"doubleline", "doubleline"},    {"standard", "Generic Relation"}, {"doublere", "doublelinered"},
-        {"doublegr", "doublelinegreen"}, {"doublebl", "doublelineblue"}, {"doubleye", "doublelineyellow"},
+        {"doublegr", "doublelinegreen"}, {"doublebl", "doublelineblue"},   {"doubleye", "doublelineyellow"},
     };
     return classes.value(trimSpaces(strand), ProcessClass::Relation);
 }
@@ -235,7 +265,8 @@ std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString 
 }
 
 ProcessModelDrawing::ProcessModelDrawing(DiagramControl *control, QTreeWidget *tree)
-    : m_control(control), m_tree(tree)
+    : m_control(control)
+    , m_tree(tree)
 {
 }
 
@@ -281,7 +312,8 @@ bool ProcessModelDrawing::settingPictureApplies(const QString &value) const
     return useBitMaps() && value != QLatin1String("No");
 }
 
-ProcessModelDrawing::SettingsScope::SettingsScope(ProcessModelDrawing &drawing) : m_drawing(drawing)
+ProcessModelDrawing::SettingsScope::SettingsScope(ProcessModelDrawing &drawing)
+    : m_drawing(drawing)
 {
     // One reading of the picture switch for a whole drawing run.
     m_drawing.m_useBitMaps.reset();
@@ -453,8 +485,8 @@ void ProcessModelDrawing::DrawProcesses()
         left = row.left.value_or(left + 120);
         const qint64 topPlace = row.top.value_or(200);
         const QString cls = process->dept == dept() ? ProcessClass::OwnedProcess : ProcessClass::Process;
-        DiagramSymbol *symbol =
-            addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
+        DiagramSymbol *symbol = addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80,
+                                          row.left.has_value() && row.top.has_value());
         if (!symbol)
             continue;
         // Its record and its placement are live: the save checks they are still there.
@@ -502,9 +534,8 @@ void ProcessModelDrawing::DrawProcessesByParent()
         if (process != processes.constEnd() && isDeleted(process->recstate))
             continue;
         left = row.left.value_or(left + 120);
-        DiagramSymbol *symbol =
-            addSymbol(ProcessClass::Process, name, name, lngUserID, left, row.top.value_or(200), 80, 80,
-                      row.left.has_value() && row.top.has_value());
+        DiagramSymbol *symbol = addSymbol(ProcessClass::Process, name, name, lngUserID, left, row.top.value_or(200), 80,
+                                          80, row.left.has_value() && row.top.has_value());
         if (symbol && process != processes.constEnd())
             symbol->markDrawnFrom(name);
         markDrawnRows(symbol, placements.value(keyOf(name)));
@@ -530,7 +561,8 @@ void ProcessModelDrawing::DrawProcessesInDateOrder()
             || isStartOrEnd(row.name) || isDeleted(row.recstate))
             continue;
         ++lngUserID;
-        if (DiagramSymbol *symbol = addSymbol(ProcessClass::Process, row.name, row.name, lngUserID, left, topPlace, 80, 80))
+        if (DiagramSymbol *symbol = addSymbol(ProcessClass::Process, row.name, row.name, lngUserID, left, topPlace, 80,
+                                              80))
             symbol->markDrawnFrom(row.name);
         left += 120;
     }
@@ -594,9 +626,8 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
             topPlace = intYAxis;
         }
         const QString userName = kind == PadElement::Decision ? row.key : text;
-        DiagramSymbol *symbol =
-            addSymbol(look.className, text, userName, lngUserID, left, topPlace, look.width, look.height,
-                      row.left.has_value() && row.top.has_value());
+        DiagramSymbol *symbol = addSymbol(look.className, text, userName, lngUserID, left, topPlace, look.width,
+                                          look.height, row.left.has_value() && row.top.has_value());
         if (!symbol)
             continue;
         // What the save checks is still there: the element's live record (a decision's title as
@@ -605,21 +636,34 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
             symbol->markDrawnFrom(text);
         // Two symbols of one element (a customer of two sub-processes) never push each other aside.
         symbol->setKin(look.className + QLatin1Char('/') + userName);
-        markDrawnRows(symbol,
-                      ownRowFirst(drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)), row.other));
+        markDrawnRows(symbol, ownRowFirst(drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)),
+                                          row.other));
         if (ProcessPadStore::hasDerived(kind))
             markDrawnDerived(symbol, derived.contains(keyOf(row.name)));
         switch (kind) {
-        case PadElement::Customer: applySettingPicture(symbol, strCustomerBitMap); break;
-        case PadElement::Stakeholder: applySettingPicture(symbol, strStakeholderBitMap); break;
-        case PadElement::Decision: applySettingPicture(symbol, strProcessOrBitMap); break;
-        case PadElement::Resource: applySettingPicture(symbol, strResourceBitMap); break;
-        case PadElement::Supplier: applySettingPicture(symbol, strSupplierBitMap); break;
-        case PadElement::ISIT: applyFixedPicture(symbol, QStringLiteral("images/comp02.bmp"), std::nullopt); break;
+        case PadElement::Customer:
+            applySettingPicture(symbol, strCustomerBitMap);
+            break;
+        case PadElement::Stakeholder:
+            applySettingPicture(symbol, strStakeholderBitMap);
+            break;
+        case PadElement::Decision:
+            applySettingPicture(symbol, strProcessOrBitMap);
+            break;
+        case PadElement::Resource:
+            applySettingPicture(symbol, strResourceBitMap);
+            break;
+        case PadElement::Supplier:
+            applySettingPicture(symbol, strSupplierBitMap);
+            break;
+        case PadElement::ISIT:
+            applyFixedPicture(symbol, QStringLiteral("images/comp02.bmp"), std::nullopt);
+            break;
         case PadElement::Document:
             applyFixedPicture(symbol, QStringLiteral("images/docicon.bmp"), std::nullopt);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -679,7 +723,8 @@ void ProcessModelDrawing::DrawKPIs()
 }
 
 ProcessModelDrawing::KeptReads::KeptReads(ProcessModelDrawing &drawing)
-    : m_drawing(drawing), m_outer(drawing.m_keepReads)
+    : m_drawing(drawing)
+    , m_outer(drawing.m_keepReads)
 {
     m_drawing.m_keepReads = true;
 }
@@ -709,8 +754,8 @@ ProcessModelDrawing::RelationReads &ProcessModelDrawing::relationReads(std::opti
     return *reads;
 }
 
-std::optional<ProcessPadStore::DocumentRegisterRow>
-ProcessModelDrawing::RelationReads::registerRow(const QString &linkedTo, const QString &document)
+std::optional<ProcessPadStore::DocumentRegisterRow> ProcessModelDrawing::RelationReads::registerRow(
+    const QString &linkedTo, const QString &document)
 {
     if (!registerRows)
         registerRows = ProcessPadStore::documentRegisterRows(dept, top);
@@ -835,14 +880,30 @@ void ProcessModelDrawing::drawLayer(ProcessLayer layer)
 {
     const SettingsScope settings(*this);
     switch (layer) {
-    case ProcessLayer::Indicators: DrawKPIs(); break;
-    case ProcessLayer::Stakeholders: DrawElements(PadElement::Stakeholder); break;
-    case ProcessLayer::Resources: DrawElements(PadElement::Resource); break;
-    case ProcessLayer::Customers: DrawElements(PadElement::Customer); break;
-    case ProcessLayer::Suppliers: DrawElements(PadElement::Supplier); break;
-    case ProcessLayer::Text: DrawTextNotes(); return;
-    case ProcessLayer::Docs: DrawElements(PadElement::Document); break;
-    case ProcessLayer::IT: DrawElements(PadElement::ISIT); break;
+    case ProcessLayer::Indicators:
+        DrawKPIs();
+        break;
+    case ProcessLayer::Stakeholders:
+        DrawElements(PadElement::Stakeholder);
+        break;
+    case ProcessLayer::Resources:
+        DrawElements(PadElement::Resource);
+        break;
+    case ProcessLayer::Customers:
+        DrawElements(PadElement::Customer);
+        break;
+    case ProcessLayer::Suppliers:
+        DrawElements(PadElement::Supplier);
+        break;
+    case ProcessLayer::Text:
+        DrawTextNotes();
+        return;
+    case ProcessLayer::Docs:
+        DrawElements(PadElement::Document);
+        break;
+    case ProcessLayer::IT:
+        DrawElements(PadElement::ISIT);
+        break;
     }
     DrawRelations();
 }

@@ -27,12 +27,12 @@ constexpr int ProcessLayerCount = 8;
 struct ProcessLayerInfo
 {
     ProcessLayer layer;
-    const char *box;           // the check box
+    const char *box; // the check box
     const char *boxCaption;
-    const char *button;        // the layer button
+    const char *button; // the layer button
     const char *buttonCaption;
-    const char *key;           // the setting under "Process"
-    QStringList classes;       // what switching the layer off removes
+    const char *key;     // the setting under "Process"
+    QStringList classes; // what switching the layer off removes
 };
 
 const QList<ProcessLayerInfo> &processLayers();
@@ -158,6 +158,7 @@ public:
         ~KeptReads();
         KeptReads(const KeptReads &) = delete;
         KeptReads &operator=(const KeptReads &) = delete;
+
     private:
         ProcessModelDrawing &m_drawing;
         bool m_outer;
@@ -184,6 +185,7 @@ private:
     public:
         explicit SettingsScope(ProcessModelDrawing &drawing);
         ~SettingsScope();
+
     private:
         ProcessModelDrawing &m_drawing;
     };

@@ -145,16 +145,16 @@ PadDeleteOutcome ProcessPadDeleteStore::deleteSymbol(const QString &className, c
     return PadDeleteOutcome::Remove;
 }
 
-void ProcessPadDeleteStore::DeleteProcessSymbol(const QString &dept, const QString &top, const QString &name,
-                                                bool purge)
+void ProcessPadDeleteStore::DeleteProcessSymbol(const QString &dept, const QString &top, const QString &name, bool purge)
 {
     const QString d = trimSpaces(dept);
     const QString t = trimSpaces(top);
     const QString n = trimSpaces(name);
     const QString topKey = t + QLatin1Char(' ') + n;
     // Its placement and links in this department's model of the Top Process.
-    removeRows(QStringLiteral("dept_process"), "trim(dept_title) = ? AND trim(parent_process) = ? AND "
-                                               "trim(process_name) = ?",
+    removeRows(QStringLiteral("dept_process"),
+               "trim(dept_title) = ? AND trim(parent_process) = ? AND "
+               "trim(process_name) = ?",
                {d, t, n}, caption(), QStringLiteral("Dept Process"), d + QLatin1Char(' ') + n);
     removeRows(QStringLiteral("process_relations"),
                "trim(dept_title) = ? AND trim(parent_process) = ? AND (trim(dest_entity) = ? OR "

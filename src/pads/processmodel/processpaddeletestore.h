@@ -51,8 +51,8 @@ public:
 private:
     QString caption() const;
     // Marks (or removes) the links of the model of top that start or end at name.
-    int markRelations(const QString &top, const QString &name, const QString &sourceAudit,
-                      const QString &destAudit, const QString &auditKey, bool remove);
+    int markRelations(const QString &top, const QString &name, const QString &sourceAudit, const QString &destAudit,
+                      const QString &auditKey, bool remove);
 
     QString m_caption;
 };

@@ -40,7 +40,7 @@ QStringList fields(std::initializer_list<const char *> names)
 }
 
 // A list of fields made once where it is named: each lambda is its own type.
-template <typename Make>
+template<typename Make>
 const QStringList &fieldList(Make make)
 {
     static const QStringList list = make();
@@ -188,24 +188,25 @@ void ProcessPadSaveStore::SaveKPISymbol(const Drawn &record, const QString &pers
     Database &d = db();
     // The perspective as the model titles it, else its key word; read only for a new KPI.
     const auto quadrant = [&] {
-        const QVariant title = d.scalar("SELECT quadrant_name FROM zervquads WHERE " + trimmedKeyCondition("tnname", "?1")
+        const QVariant title = d.scalar("SELECT quadrant_name FROM zervquads WHERE "
+                                            + trimmedKeyCondition("tnname", "?1")
                                             + " AND trim(IFNULL(quadrant_name, '')) <> '' LIMIT 1",
                                         {perspective});
         return title.isValid() ? trimSpaces(title.toString()) : perspective;
     };
     const Key key = {{"Name", name}};
     // A spare KPI is marked edited; a deleted one stays deleted.
-    const Edit spare = perspective.startsWith(QLatin1String("Spare"))
-                           ? Edit{{QStringLiteral("recstate")}, {kEdited}}
-                           : Edit{};
+    const Edit spare = perspective.startsWith(QLatin1String("Spare")) ? Edit{{QStringLiteral("recstate")}, {kEdited}}
+                                                                      : Edit{};
     if (foundRow(d, "kpis", key) || record.isFromFile()) {
         addRow(record, "kpis", key, {}, {}, spare);
         return;
     }
     const QString unknown = QStringLiteral("?");
-    addRow(record, "kpis", key,
-           fieldList([] { return fields({"Name", "dept_title", "quadrant", "xlinkfinance", "xlinkeffective", "xlinkefficient", "xlinkevolve",
-                   "kpi_parent", "recstate"}); }),
+    addRow(record, "kpis", key, fieldList([] {
+               return fields({"Name", "dept_title", "quadrant", "xlinkfinance", "xlinkeffective", "xlinkefficient",
+                              "xlinkevolve", "kpi_parent", "recstate"});
+           }),
            {name, dept(), quadrant(), unknown, unknown, unknown, unknown, unknown, kAdded});
     audit(QStringLiteral("KPIs"), name, QStringLiteral("Add"));
 }
@@ -216,18 +217,22 @@ void ProcessPadSaveStore::SaveProcessKPI(const Drawn &drawn, const QString &kpi,
     Database &d = db();
     const QString parent = session().strParentProcess;
     // One row per Top Process, process and KPI, whichever department saved it first.
-    const RowWrite written = saveRow(drawn, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
-                              {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
-                              fieldList([] { return fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
-                                      "recstate"}); }),
-                              {process, kpi, parent, dept(), left, top, kAdded});
+    const RowWrite written = saveRow(
+        drawn, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
+        {fieldList([] {
+             return fields({"coord_x", "coord_y", "recstate"});
+         }),
+         {left, top, kEdited}},
+        fieldList([] {
+            return fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"});
+        }),
+        {process, kpi, parent, dept(), left, top, kAdded});
     if (written == RowWrite::Left)
         return;
     const bool added = written == RowWrite::Added;
     if (assumeProcessKPI())
         rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
-    audit(QStringLiteral("Process KPI"), process, kpi,
-                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    audit(QStringLiteral("Process KPI"), process, kpi, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
 // --- Customers
@@ -235,12 +240,16 @@ void ProcessPadSaveStore::SaveProcessKPI(const Drawn &drawn, const QString &kpi,
 void ProcessPadSaveStore::SaveCustomerSymbol(const Drawn &record, const Drawn &derived, const QString &name)
 {
     // A customer marked deleted stays so; no second row is added.
-    if (addRow(record, "customer", {{"customer", name}}, fieldList([] { return fields({"customer", "recstate"}); }),
+    if (addRow(record, "customer", {{"customer", name}}, fieldList([] {
+                   return fields({"customer", "recstate"});
+               }),
                {name, kAdded})
         == RowWrite::Added)
         audit(QStringLiteral("Customer"), name, QStringLiteral("Add"));
-    if (addRow(derived, "dept_customer", {{"dept_title", dept()}, {"customer", name}},
-               fieldList([] { return fields({"dept_title", "customer", "recstate"}); }), {dept(), name, kAdded})
+    if (addRow(derived, "dept_customer", {{"dept_title", dept()}, {"customer", name}}, fieldList([] {
+                   return fields({"dept_title", "customer", "recstate"});
+               }),
+               {dept(), name, kAdded})
         == RowWrite::Added)
         audit(QStringLiteral("Dept Customer"), dept(), name, QStringLiteral("Add"));
 }
@@ -250,11 +259,17 @@ void ProcessPadSaveStore::SaveProcessCustomer(const Drawn &drawn, const QString 
 {
     const QString parent = session().strParentProcess;
     // Service and cost texts of a row met again are kept.
-    const RowWrite written =
-        saveRow(drawn, "process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
-               {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
-               fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
-               {process, customer, parent, dept(), left, top, kAdded});
+    const RowWrite written = saveRow(drawn, "process_customer",
+                                     {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
+                                     {fieldList([] {
+                                          return fields({"coord_x", "coord_y", "recstate"});
+                                      }),
+                                      {left, top, kEdited}},
+                                     fieldList([] {
+                                         return fields({"process_name", "customer", "parent_process", "dept_title",
+                                                        "coord_x", "coord_y", "recstate"});
+                                     }),
+                                     {process, customer, parent, dept(), left, top, kAdded});
     if (written != RowWrite::Left)
         audit(QStringLiteral("Process Customer"), process, customer,
               written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
@@ -276,8 +291,10 @@ void ProcessPadSaveStore::SaveSupplier(const Drawn &record, const Drawn &derived
             addSupplier(name, parent);
     }
     // The pad's link of a supplier to its department carries no record state.
-    addRow(derived, "tblorganisationstructure", {{"dest_entity", parent}, {"source_entity", name}},
-           fieldList([] { return fields({"source_entity", "dest_entity"}); }), {name, parent});
+    addRow(derived, "tblorganisationstructure", {{"dest_entity", parent}, {"source_entity", name}}, fieldList([] {
+               return fields({"source_entity", "dest_entity"});
+           }),
+           {name, parent});
 }
 
 void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent)
@@ -309,8 +326,7 @@ void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent
         {QStringLiteral("opportunities"), QStringLiteral("No Opportunity analysis held!")},
         {QStringLiteral("threats"), QStringLiteral("No threat analysis held held!")},
     };
-    const qint64 row =
-        DepartmentStore::addDepartment(name, values, caption(), QStringLiteral("Dept (Supplier)"));
+    const qint64 row = DepartmentStore::addDepartment(name, values, caption(), QStringLiteral("Dept (Supplier)"));
     db().exec("UPDATE departments SET Parent = ?, budget = 0, docprefix = '?' WHERE _rowid_ = ?", {parent, row});
     forgetRows();
 }
@@ -321,8 +337,14 @@ void ProcessPadSaveStore::SaveProcessSupplier(const Drawn &drawn, const QString 
     const QString parent = session().strParentProcess;
     if (saveRow(drawn, "processsupplier",
                 {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
-                {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
-                fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {fieldList([] {
+                     return fields({"coord_x", "coord_y", "recstate"});
+                 }),
+                 {left, top, kEdited}},
+                fieldList([] {
+                    return fields(
+                        {"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"});
+                }),
                 {process, supplier, parent, dept(), left, top, kAdded})
         != RowWrite::Left)
         audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
@@ -333,12 +355,16 @@ void ProcessPadSaveStore::SaveProcessSupplier(const Drawn &drawn, const QString 
 void ProcessPadSaveStore::SaveResourceSymbol(const Drawn &record, const Drawn &derived, const QString &name)
 {
     // A resource marked deleted is neither restored nor added again.
-    if (addRow(record, "resources", {{"res_desc", name}}, fieldList([] { return fields({"res_desc", "recstate"}); }),
+    if (addRow(record, "resources", {{"res_desc", name}}, fieldList([] {
+                   return fields({"res_desc", "recstate"});
+               }),
                {name, kAdded})
         == RowWrite::Added)
         audit(QStringLiteral("REsource"), name, QStringLiteral("Add"));
-    if (addRow(derived, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}},
-               fieldList([] { return fields({"dept_title", "res_desc", "recstate"}); }), {dept(), name, kAdded})
+    if (addRow(derived, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}}, fieldList([] {
+                   return fields({"dept_title", "res_desc", "recstate"});
+               }),
+               {dept(), name, kAdded})
         == RowWrite::Added)
         audit(QStringLiteral("Dept Resource"), dept(), name, QStringLiteral("Add"));
 }
@@ -349,8 +375,14 @@ void ProcessPadSaveStore::SaveProcessResource(const Drawn &drawn, const QString 
     const QString parent = session().strParentProcess;
     // One row serves a resource within one Top Process, whatever process it was first saved for.
     if (saveRow(drawn, "process_resource", {{"parent_process", parent}, {"res_desc", resource}},
-                {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
-                fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {fieldList([] {
+                     return fields({"coord_x", "coord_y", "recstate"});
+                 }),
+                 {left, top, kEdited}},
+                fieldList([] {
+                    return fields(
+                        {"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"});
+                }),
                 {process, resource, parent, dept(), left, top, kAdded})
         != RowWrite::Left)
         audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
@@ -368,8 +400,10 @@ void ProcessPadSaveStore::SaveISITSymbol(const Drawn &record, const QString &tit
     forgetRows();
     if (!add)
         return;
-    addRow(record, "tblISIT", {{"Title", title}},
-           fieldList([] { return fields({"Title", "coordx", "coordy", "recstate"}); }), {title, 1000, 1000, kAdded});
+    addRow(record, "tblISIT", {{"Title", title}}, fieldList([] {
+               return fields({"Title", "coordx", "coordy", "recstate"});
+           }),
+           {title, 1000, 1000, kAdded});
     audit(QStringLiteral("IT System"), title, QStringLiteral("Add"));
 }
 
@@ -379,8 +413,14 @@ void ProcessPadSaveStore::SaveProcessIT(const Drawn &drawn, const QString &proce
     const QString parent = session().strParentProcess;
     if (saveRow(drawn, "tblProcessIT",
                 {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
-                {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
-                fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {fieldList([] {
+                     return fields({"coord_x", "coord_y", "recstate"});
+                 }),
+                 {left, top, kEdited}},
+                fieldList([] {
+                    return fields(
+                        {"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"});
+                }),
                 {process, title, parent, dept(), left, top, kAdded})
         != RowWrite::Left)
         audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
@@ -390,17 +430,24 @@ void ProcessPadSaveStore::SaveProcessIT(const Drawn &drawn, const QString &proce
 
 void ProcessPadSaveStore::SaveStakeholderSymbol(const Drawn &record, const QString &name)
 {
-    addRow(record, "stakeholder", {{"stakeholder_name", name}},
-           fieldList([] { return fields({"stakeholder_name", "recstate"}); }), {name, kAdded});
+    addRow(record, "stakeholder", {{"stakeholder_name", name}}, fieldList([] {
+               return fields({"stakeholder_name", "recstate"});
+           }),
+           {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessStakeholder(const Drawn &drawn, const QString &name, int top, int left)
 {
     // A placement marked deleted comes back with the symbol drawn again.
     saveRow(drawn, "tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
-           {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}},
-           fieldList([] { return fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}); }),
-           {dept(), this->top(), name, left, top, kAdded});
+            {fieldList([] {
+                 return fields({"coordx", "coordy", "recstate"});
+             }),
+             {left, top, kEdited}},
+            fieldList([] {
+                return fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"});
+            }),
+            {dept(), this->top(), name, left, top, kAdded});
 }
 
 void ProcessPadSaveStore::SaveStoreSymbol(const Drawn &record, const QString &name)
@@ -408,16 +455,23 @@ void ProcessPadSaveStore::SaveStoreSymbol(const Drawn &record, const QString &na
     // The store list is the stores module's: kept only where that module is installed.
     if (!ModulePresent(ModuleId::Stores))
         return;
-    addRow(record, "tblStore", {{"storetitle", name}}, fieldList([] { return fields({"storetitle", "recstate"}); }),
+    addRow(record, "tblStore", {{"storetitle", name}}, fieldList([] {
+               return fields({"storetitle", "recstate"});
+           }),
            {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessStore(const Drawn &drawn, const QString &name, int top, int left)
 {
     saveRow(drawn, "tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
-           {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}},
-           fieldList([] { return fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}); }),
-           {dept(), this->top(), name, left, top, kAdded});
+            {fieldList([] {
+                 return fields({"coordx", "coordy", "recstate"});
+             }),
+             {left, top, kEdited}},
+            fieldList([] {
+                return fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"});
+            }),
+            {dept(), this->top(), name, left, top, kAdded});
 }
 
 // --- Decisions and documents
@@ -429,7 +483,9 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const Drawn &drawn, const QString &
     // is the title while the symbol still shows the one it was drawn with, or another user has
     // retitled it since.
     const QString parent = this->top();
-    Edit edit = {fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+    Edit edit = {fieldList([] {
+                     return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"});
+                 }),
                  {parent, name, title, left, top, kAdded}};
     bool keepTitle = !drawnTitle.isEmpty() && storedName(drawnTitle) == title;
     if (!keepTitle && !drawnTitle.isEmpty()) {
@@ -437,7 +493,8 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const Drawn &drawn, const QString &
         Database &d = db();
         if (const auto row = foundRow(d, "tblprocess_or", {{"process_name", parent}, {"or_name", name}})) {
             const QString stored = trimSpaces(
-                d.scalar(QStringLiteral("SELECT or_title FROM tblprocess_or WHERE _rowid_ = ?"), {row->rowId}).toString());
+                d.scalar(QStringLiteral("SELECT or_title FROM tblprocess_or WHERE _rowid_ = ?"), {row->rowId})
+                    .toString());
             if (stored != storedName(drawnTitle)) {
                 keepTitle = true;
                 m_goneSince.insert(QStringLiteral("the title of \"%1\"").arg(trimSpaces(drawnTitle)));
@@ -449,8 +506,9 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const Drawn &drawn, const QString &
         edit.first.removeAt(at);
         edit.second.removeAt(at);
     }
-    saveRow(drawn, "tblprocess_or", {{"process_name", parent}, {"or_name", name}}, edit,
-            fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+    saveRow(drawn, "tblprocess_or", {{"process_name", parent}, {"or_name", name}}, edit, fieldList([] {
+                return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"});
+            }),
             {parent, name, title, left, top, kAdded});
 }
 
@@ -459,14 +517,20 @@ void ProcessPadSaveStore::SaveDocumentSymbol(const Drawn &drawn, const Drawn &de
 {
     const QString parent = this->top();
     if (saveRow(drawn, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
-                {fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                {fieldList([] {
+                     return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"});
+                 }),
                  {parent, name, left, top, kEdited}},
-                fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                fieldList([] {
+                    return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"});
+                }),
                 {parent, name, left, top, kAdded})
         == RowWrite::Left)
         return;
-    addRow(derived, "tblDocumentList", {{"DocumentName", name}},
-           fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
+    addRow(derived, "tblDocumentList", {{"DocumentName", name}}, fieldList([] {
+               return fields({"DocumentName", "recstate"});
+           }),
+           {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessDocument(const Drawn &drawn, const QString &linkedTo, const QString &document,
@@ -476,8 +540,13 @@ void ProcessPadSaveStore::SaveProcessDocument(const Drawn &drawn, const QString 
     const RowWrite written = saveRow(
         drawn, "tblDocumentRegister",
         {{"dept_title", dept()}, {"parent_process", parent}, {"LinkedTo", linkedTo}, {"DocumentName", document}},
-        {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}},
-        fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
+        {fieldList([] {
+             return fields({"coordx", "coordy", "recstate"});
+         }),
+         {left, top, kEdited}},
+        fieldList([] {
+            return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"});
+        }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
     if (written != RowWrite::Left)
         audit(QStringLiteral("Process Document"), linkedTo, document,
@@ -490,9 +559,14 @@ void ProcessPadSaveStore::SaveLaneOwnerSymbol(const Drawn &drawn, const QString 
 {
     const QString parent = this->top();
     saveRow(drawn, "tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
-           {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded}},
-           fieldList([] { return fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}); }),
-           {parent, dept(), name, top, left, kAdded});
+            {fieldList([] {
+                 return fields({"coordx", "coordy", "recstate"});
+             }),
+             {top, left, kAdded}},
+            fieldList([] {
+                return fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"});
+            }),
+            {parent, dept(), name, top, left, kAdded});
 }
 
 void ProcessPadSaveStore::SaveSwimLane(const Drawn &drawn, const QString &start, int startTop, int startLeft,
@@ -500,11 +574,15 @@ void ProcessPadSaveStore::SaveSwimLane(const Drawn &drawn, const QString &start,
 {
     const QString parent = this->top();
     saveRow(drawn, "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
-           {fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
-            {end, startTop, startLeft, endTop, endLeft, kAdded}},
-           fieldList([] { return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
-                   "recstate"}); }),
-           {parent, dept(), start, end, startTop, startLeft, endTop, endLeft, kAdded});
+            {fieldList([] {
+                 return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"});
+             }),
+             {end, startTop, startLeft, endTop, endLeft, kAdded}},
+            fieldList([] {
+                return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty",
+                               "endx", "endy", "recstate"});
+            }),
+            {parent, dept(), start, end, startTop, startLeft, endTop, endLeft, kAdded});
 }
 
 // --- Text notes: kept by their text
@@ -536,11 +614,14 @@ void ProcessPadSaveStore::SaveTextNote(const Drawn &drawn, const QString &text, 
             const std::optional<qint64> value = place.value(QString::fromLatin1(field));
             return value ? QVariant(*value) : QVariant();
         };
-        changed = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ?2 THEN ?3 ELSE Notes END, coordx = ?4, coordy = ?5, "
-                         "TextWidth = ?6, TextHeight = ?7 WHERE " + ofDiagram + " AND trim(Notes) = ?8 AND (NOT ?9 OR "
-                         "(coordx IS ?10 AND coordy IS ?11 AND TextWidth IS ?12 AND TextHeight IS ?13))",
-                         {trimSpaces(diagram), edited, text, left, top, width, height, sought, checked, was("coordx"),
-                          was("coordy"), was("TextWidth"), was("TextHeight")});
+        changed
+            = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ?2 THEN ?3 ELSE Notes END, coordx = ?4, coordy = ?5, "
+                     "TextWidth = ?6, TextHeight = ?7 WHERE "
+                         + ofDiagram
+                         + " AND trim(Notes) = ?8 AND (NOT ?9 OR "
+                           "(coordx IS ?10 AND coordy IS ?11 AND TextWidth IS ?12 AND TextHeight IS ?13))",
+                     {trimSpaces(diagram), edited, text, left, top, width, height, sought, checked, was("coordx"),
+                      was("coordy"), was("TextWidth"), was("TextHeight")});
         if (changed == 0 && checked && keepPlace() > 0) {
             m_movedSince.insert(told);
             return;
@@ -552,8 +633,10 @@ void ProcessPadSaveStore::SaveTextNote(const Drawn &drawn, const QString &text, 
         m_goneSince.insert(told);
         return;
     }
-    insert(d, "diagramnotes", fieldList([] { return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}); }),
-               {diagram, text, left, top, width, height});
+    insert(d, "diagramnotes", fieldList([] {
+               return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"});
+           }),
+           {diagram, text, left, top, width, height});
 }
 
 } // namespace zerv

@@ -36,7 +36,7 @@ QString assignments(const QStringList &fields)
 // byte no typed name holds.
 constexpr char kEndOfField = '\0';
 
-template <typename Text>
+template<typename Text>
 void appendKeyField(QByteArray &out, Text text)
 {
     appendReaderKeyUtf8(out, text);
@@ -80,7 +80,10 @@ struct SeenRow
 // The rows of one table in one scope, by their key fields (the scope field left out).
 struct KeyRows
 {
-    explicit KeyRows(std::pmr::memory_resource &keys) : keys(keys) {}
+    explicit KeyRows(std::pmr::memory_resource &keys)
+        : keys(keys)
+    {
+    }
 
     QString table;
     QStringList fields;
@@ -173,7 +176,7 @@ struct Walk
     Database *db = nullptr;
     std::pmr::monotonic_buffer_resource keys{64 * 1024};
     std::vector<std::unique_ptr<KeyRows>> sets;
-    std::vector<HeldRows> held; // of one kind of rewrite per table
+    std::vector<HeldRows> held;                               // of one kind of rewrite per table
     QHash<std::pair<QString, QStringList>, QString> rewrites; // by table and the fields set
     Walk *outer = nullptr;
     // The last scope sought and its key: a walk seeks thousands of keys in one scope.
@@ -296,7 +299,8 @@ QString heldStatement(const QString &table, const QStringList &fields, QLatin1St
     }
     const QString set = sets.join(QStringLiteral(", "));
     const QString checked = check == Check::Unchecked ? QString()
-                            : checks(table, check == Check::Live ? QStringList() : numbers, int(numbers.size()) + 1, true);
+                                                      : checks(table, check == Check::Live ? QStringList() : numbers,
+                                                               int(numbers.size()) + 1, true);
     if (numbers.isEmpty())
         return QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ IN (SELECT value FROM json_each(?))%3")
             .arg(table, set, checked);
@@ -364,8 +368,12 @@ bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fie
         it = walk.held.end();
     }
     if (it == walk.held.end()) {
-        walk.held.push_back({table, fields, state, check,
-                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state, check)), {}});
+        walk.held.push_back({table,
+                             fields,
+                             state,
+                             check,
+                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state, check)),
+                             {}});
         it = walk.held.end() - 1;
     }
     if (check == Check::LiveAsExpected)
@@ -441,7 +449,8 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
     QStringList columns;
     for (const QString &f : set->fields)
         columns << QLatin1Char('"') + f + QLatin1Char('"');
-    QString sql = QStringLiteral("SELECT _rowid_, %1, recstate FROM \"%2\"").arg(columns.join(QStringLiteral(", ")), set->table);
+    QString sql = QStringLiteral("SELECT _rowid_, %1, recstate FROM \"%2\"")
+                      .arg(columns.join(QStringLiteral(", ")), set->table);
     const QString scope = set->scoped ? trimSpaces(key.first().value.toString()) : QString();
     if (set->scoped) {
         set->scope = walk.scopeKeyOf(key.first().value.toString());
@@ -471,9 +480,8 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
 
 void dropOthers(Walk &walk, const QString &table, const KeyRows *keep)
 {
-    std::erase_if(walk.sets, [&](const std::unique_ptr<KeyRows> &set) {
-        return set.get() != keep && set->table == table;
-    });
+    std::erase_if(walk.sets,
+                  [&](const std::unique_ptr<KeyRows> &set) { return set.get() != keep && set->table == table; });
 }
 
 // The rewrite of one row by its row key, checked where expected is given.
@@ -721,7 +729,8 @@ bool rewrite(Database &db, const char *table, const Key &key, const QStringList 
         return false;
     QVariantList params = values;
     params << row->first;
-    return db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), assignments(fields)),
+    return db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?")
+                       .arg(QLatin1String(table), assignments(fields)),
                    params)
            > 0;
 }
@@ -758,8 +767,7 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
     });
 }
 
-bool rewriteFound(Database &db, const char *table, const Key &key, const QStringList &fields,
-                  const QVariantList &values)
+bool rewriteFound(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values)
 {
     if (Walk *walk = walkOn(db); walk && complete(key))
         return rewriteIn(*walk, setFor(*walk, table, key), key, fields, values);

@@ -11,9 +11,9 @@
 #include "pads/processmodel/processmodeldrawing.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
-#include "platform/foundrow.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "platform/foundrow.h"
 #include "platform/prompt.h"
 #include "platform/readerkeys.h"
 #include "platform/settings.h"
@@ -35,13 +35,20 @@ const QString kTitle = QStringLiteral("The Travonel");
 // Texts the pad shows on symbols not yet named, and its date-order hint: never records.
 bool isPlaceholder(const QString &text)
 {
-    static const QSet<QString> words = {QStringLiteral("Process"),   QStringLiteral("Resource"),
-                                        QStringLiteral("Customer"),  QStringLiteral("Supplier"),
-                                        QStringLiteral("New ISIT System"), QStringLiteral("laneowner"),
-                                        QStringLiteral("New Doc"),   QStringLiteral("."),
-                                        QStringLiteral("?"),         QStringLiteral("NoModelling"),
-                                        QStringLiteral("Top Process"), QStringLiteral("Decision"),
-                                        QStringLiteral("New Stakeholder"), QStringLiteral("storeage")};
+    static const QSet<QString> words = {QStringLiteral("Process"),
+                                        QStringLiteral("Resource"),
+                                        QStringLiteral("Customer"),
+                                        QStringLiteral("Supplier"),
+                                        QStringLiteral("New ISIT System"),
+                                        QStringLiteral("laneowner"),
+                                        QStringLiteral("New Doc"),
+                                        QStringLiteral("."),
+                                        QStringLiteral("?"),
+                                        QStringLiteral("NoModelling"),
+                                        QStringLiteral("Top Process"),
+                                        QStringLiteral("Decision"),
+                                        QStringLiteral("New Stakeholder"),
+                                        QStringLiteral("storeage")};
     const QString t = trimSpaces(text);
     return t.isEmpty() || words.contains(t) || t.compare(QLatin1String("TEXT 80 Chars Max"), Qt::CaseInsensitive) == 0;
 }
@@ -97,9 +104,9 @@ void clean(DiagramSymbol *symbol)
 // The perspective key word of a KPI class.
 QString perspectiveOf(const QString &className)
 {
-    static const QStringList words = {QStringLiteral("Economic"), QStringLiteral("Effective"),
+    static const QStringList words = {QStringLiteral("Economic"),  QStringLiteral("Effective"),
                                       QStringLiteral("Efficient"), QStringLiteral("Evolve"),
-                                      QStringLiteral("Spare 1"),  QStringLiteral("Spare 2")};
+                                      QStringLiteral("Spare 1"),   QStringLiteral("Spare 2")};
     const qsizetype i = ProcessClass::kpiClasses().indexOf(className);
     return i >= 0 && i < words.size() ? words.at(i) : QString();
 }
@@ -136,7 +143,7 @@ std::optional<ProcessRowState> processRow(Database &db, const QString &name)
 } // namespace
 
 ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::fromFile(const PadStoredPlace &place, bool placeKept,
-                                                                 const DiagramSymbol *symbol, const DiagramLink *link)
+                                                                const DiagramSymbol *symbol, const DiagramLink *link)
 {
     Drawn drawn(Kind::FromFile, placeKept, symbol, link);
     drawn.m_place = place;
@@ -144,29 +151,29 @@ ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::fromFile(const PadStoredP
 }
 
 ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::absentWhenDrawn(const DiagramSymbol *symbol,
-                                                                        const DiagramLink *link)
+                                                                       const DiagramLink *link)
 {
     return Drawn(Kind::AbsentWhenDrawn, true, symbol, link);
 }
 
 ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::addedHere(bool placeKept, const DiagramSymbol *symbol,
-                                                                  const DiagramLink *link)
+                                                                 const DiagramLink *link)
 {
     return Drawn(Kind::AddedHere, placeKept, symbol, link);
 }
 
-ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::asDrawn(const std::optional<PadStoredPlace> &row,
-                                                                bool placeKept, const DiagramSymbol *symbol,
-                                                                const DiagramLink *link)
+ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::asDrawn(const std::optional<PadStoredPlace> &row, bool placeKept,
+                                                               const DiagramSymbol *symbol, const DiagramLink *link)
 {
     return row ? fromFile(*row, placeKept, symbol, link) : addedHere(placeKept, symbol, link);
 }
 
 ProcessPadSaveStore::Drawn ProcessPadSaveStore::Drawn::derived(std::optional<bool> drawnLive,
-                                                                const DiagramSymbol *symbol, const QString &what)
+                                                               const DiagramSymbol *symbol, const QString &what)
 {
-    Drawn drawn = !drawnLive ? addedHere(true, symbol) : *drawnLive ? fromFile(PadStoredPlace(), true, symbol)
-                                                                    : absentWhenDrawn(symbol);
+    Drawn drawn = !drawnLive   ? addedHere(true, symbol)
+                  : *drawnLive ? fromFile(PadStoredPlace(), true, symbol)
+                               : absentWhenDrawn(symbol);
     drawn.m_what = what;
     return drawn;
 }
@@ -370,8 +377,10 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     const QString carriedKey = cls + QLatin1Char('\n') + old;
     const auto before = m_carried.constFind(carriedKey);
     const bool twin = changed && before != m_carried.cend() && before->first == name;
-    SymbolSave save{symbol, cls, !symbol->placeChanged(), name, old, symbol->left(), symbol->top(),
-                    changed, renamed, carriedKey, twin, twin && before->second};
+    SymbolSave save{symbol,        cls,     !symbol->placeChanged(),
+                    name,          old,     symbol->left(),
+                    symbol->top(), changed, renamed,
+                    carriedKey,    twin,    twin && before->second};
     if (refusedInvisible(save)) {
         if (isProcessClass(save.cls))
             ++printOrder;
@@ -518,8 +527,8 @@ void ProcessPadSaveStore::saveElement(const SymbolSave &save)
         return;
     }
     // The master record as drawn: found live just now.
-    const Drawn masterRow =
-        recordLive ? Drawn::fromFile(PadStoredPlace(), true, save.symbol) : Drawn::addedHere(true, save.symbol);
+    const Drawn masterRow = recordLive ? Drawn::fromFile(PadStoredPlace(), true, save.symbol)
+                                       : Drawn::addedHere(true, save.symbol);
     const auto allocation = [&] {
         return QStringLiteral("%1's allocation of %2").arg(trimSpaces(session().strCurrentDept), name);
     };
@@ -577,8 +586,8 @@ bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QS
     if (drawn.isEmpty() || !isSameKey(drawn, old))
         return false;
     // A rewrite the walk holds back only ever marks a row "E": the live row is read as stored.
-    static const QString live = "SELECT EXISTS (SELECT 1 FROM process WHERE " + exactlyNamed("process_name") + " AND NOT "
-                                + foundrow::kMarkedDeleted + ")";
+    static const QString live = "SELECT EXISTS (SELECT 1 FROM process WHERE " + exactlyNamed("process_name")
+                                + " AND NOT " + foundrow::kMarkedDeleted + ")";
     if (session().writableDatabase().scalar(live, {drawn}).toBool())
         return false;
     m_goneSince.insert(drawn);
@@ -591,7 +600,8 @@ bool ProcessPadSaveStore::elementGoneSince(const DiagramSymbol *symbol, const QS
     const QString drawn = storedName(symbol->drawnFrom());
     if (drawn.isEmpty() || !isSameKey(drawn, old))
         return false;
-    const std::optional<padrows::FoundRow> row = padrows::foundRow(session().writableDatabase(), table, {{field, drawn}});
+    const std::optional<padrows::FoundRow> row = padrows::foundRow(session().writableDatabase(), table,
+                                                                   {{field, drawn}});
     live = row && row->live;
     if (live)
         return false;
@@ -620,9 +630,9 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const Drawn &placement, const QStrin
     // then one another user took off the model since leaves the process alone. Its audit row
     // follows the process's.
     static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
-    static const QStringList newPlacement = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
-                                       QStringLiteral("parent_process"), QStringLiteral("coord_x"),
-                                       QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    static const QStringList newPlacement = {QStringLiteral("dept_title"),     QStringLiteral("process_name"),
+                                             QStringLiteral("parent_process"), QStringLiteral("coord_x"),
+                                             QStringLiteral("coord_y"),        QStringLiteral("recstate")};
     const auto savePlacement = [&] {
         return saveRow(placement, "dept_process", placementKey(name), {moved, {left, top, QStringLiteral("E")}},
                        newPlacement, {dept, name, parentProcess, left, top, QStringLiteral("A")});
@@ -737,8 +747,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const Drawn &placement, const QStrin
             // A row the user just restored keeps its "A".
             db.exec("UPDATE process SET parent_process = ?, dept_title = ?, objective_name = ?, printorder = ?, "
                     "recstate = ? WHERE _rowid_ = ?",
-                    {parent, owner, objective, order, restored ? QStringLiteral("A") : QStringLiteral("E"),
-                     row->rowId});
+                    {parent, owner, objective, order, restored ? QStringLiteral("A") : QStringLiteral("E"), row->rowId});
             audit(QStringLiteral("Process"), name, QStringLiteral("Edit"));
         }
     }
@@ -796,7 +805,8 @@ struct ProcessPadSaveStore::LinkEnd
         , top(symbol->top())
         , placeChanged(symbol->placeChanged())
         , drawnKey(zerv::drawnKey(ProcessPadSaveStore::storedName(symbol->userName())))
-    {}
+    {
+    }
 
     const DiagramSymbol *symbol;
     QString cls;
@@ -958,7 +968,8 @@ void ProcessPadSaveStore::elementLink(const DiagramLink *link, const LinkEnd &el
     Drawn drawn = Drawn::addedHere(placeKept, element.symbol, link);
     if (link->isDrawnFromRow()) {
         if (element.cls != ProcessClass::Document)
-            drawn = Drawn::asDrawn(drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey),
+            drawn = Drawn::asDrawn(drawnRow(element.symbol,
+                                            element.cls == ProcessClass::Resource ? QString() : other.drawnKey),
                                    placeKept, element.symbol, link);
         else if (const std::optional<PadStoredPlace> row = drawnRow(link, QString()))
             drawn = Drawn::fromFile(*row, placeKept, element.symbol, link);
@@ -1029,26 +1040,25 @@ void ProcessPadSaveStore::saveRelation(const Drawn &drawn, const QString &source
                     {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
                      QStringLiteral("dest_entity"), QStringLiteral("recstate")},
                     {s.strParentProcess, s.strCurrentDept, source, destination, QStringLiteral("A")});
-    audit(QStringLiteral("Process Relation"), source, destination,
-          QStringLiteral("Add"));
+    audit(QStringLiteral("Process Relation"), source, destination, QStringLiteral("Add"));
 }
 
 void ProcessPadSaveStore::DeleteSymbolRelations(const QString &topProcess, const QString &symbol)
 {
-    session().writableDatabase().exec(
-        "DELETE FROM process_relations WHERE " + trimmedKeyCondition("parent_process", "?1")
-            + " AND (trim(source_entity) = ?2 OR trim(dest_entity) = ?2)",
-        {trimSpaces(topProcess), trimSpaces(symbol)});
+    session().writableDatabase().exec("DELETE FROM process_relations WHERE "
+                                          + trimmedKeyCondition("parent_process", "?1")
+                                          + " AND (trim(source_entity) = ?2 OR trim(dest_entity) = ?2)",
+                                      {trimSpaces(topProcess), trimSpaces(symbol)});
 }
 
 void ProcessPadSaveStore::OfferProcessOwnership()
 {
     ModelSession &s = session();
-    const QList<QVariantList> rows =
-        s.writableDatabase().rows(QStringLiteral("SELECT dept_title FROM process WHERE _rowid_ = %1")
-                                      .arg(foundrow::rowIdSql(QStringLiteral("process"),
-                                                              trimmedKeyCondition("process_name", "?1"))),
-                                  {top()});
+    const QList<QVariantList> rows = s.writableDatabase()
+                                         .rows(QStringLiteral("SELECT dept_title FROM process WHERE _rowid_ = %1")
+                                                   .arg(foundrow::rowIdSql(QStringLiteral("process"),
+                                                                           trimmedKeyCondition("process_name", "?1"))),
+                                               {top()});
     if (rows.isEmpty())
         return;
     const QString owner = trimSpaces(rows.first().at(0).toString());
@@ -1068,17 +1078,19 @@ void ProcessPadSaveStore::TakeProcessOwnership()
     ModelSession &s = session();
     Database &db = s.writableDatabase();
     const QString dept = trimSpaces(s.strCurrentDept);
-    padrows::rewrite(db, "process", {{"process_name", top()}}, {QStringLiteral("dept_title"), QStringLiteral("recstate")},
-                     {dept, QStringLiteral("E")});
+    padrows::rewrite(db, "process", {{"process_name", top()}},
+                     {QStringLiteral("dept_title"), QStringLiteral("recstate")}, {dept, QStringLiteral("E")});
     // The direct sub-processes: those without an owner take the department; a deleted one stays so.
     db.exec("UPDATE process SET dept_title = CASE WHEN trim(dept_title) = '.' THEN ?2 ELSE dept_title END, "
-            "recstate = 'E' WHERE " + exactlyNamed("parent_process") + " AND NOT " + foundrow::kMarkedDeleted,
+            "recstate = 'E' WHERE "
+                + exactlyNamed("parent_process") + " AND NOT " + foundrow::kMarkedDeleted,
             {top(), dept});
     if (Settings::value(QStringLiteral("Objective"), QStringLiteral("TopLevelProcess"), QStringLiteral("False"))
         != QLatin1String("True"))
         return;
     // The Top Process becomes one of the department's objectives.
-    if (!padrows::found(db, "dept_objective", {{"dept_title", s.strCurrentDept}, {"objective_name", s.strParentProcess}}))
+    if (!padrows::found(db, "dept_objective",
+                        {{"dept_title", s.strCurrentDept}, {"objective_name", s.strParentProcess}}))
         padrows::insert(db, "dept_objective",
                         {QStringLiteral("dept_title"), QStringLiteral("objective_name"), QStringLiteral("recstate")},
                         {s.strCurrentDept, s.strParentProcess, QStringLiteral("A")});

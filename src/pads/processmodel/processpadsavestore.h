@@ -6,8 +6,8 @@
 #include "pads/processmodel/processpadstore.h"
 
 #include <QSet>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -93,7 +93,10 @@ public:
     private:
         enum class Kind { FromFile, AbsentWhenDrawn, AddedHere };
         Drawn(Kind kind, bool placeKept, const DiagramSymbol *symbol, const DiagramLink *link)
-            : m_kind(kind), m_placeKept(placeKept), m_symbol(symbol), m_link(link)
+            : m_kind(kind)
+            , m_placeKept(placeKept)
+            , m_symbol(symbol)
+            , m_link(link)
         {
         }
 
@@ -252,7 +255,7 @@ private:
     QString m_caption;
     QSet<QString> m_skipped;
     QSet<QString> m_offEdge;
-    QSet<QString> m_invisible; // names typed with characters that cannot be seen
+    QSet<QString> m_invisible;  // names typed with characters that cannot be seen
     QSet<QString> m_goneSince;  // drawn rows another user changed or removed, as told
     QSet<QString> m_movedSince; // drawn symbols another user moved
     static QString linkName(const DiagramLink *link);

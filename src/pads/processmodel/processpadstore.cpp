@@ -3,10 +3,9 @@
 #include "kpi/kpistatusimage.h"
 #include "model/modelsession.h"
 #include "pads/orgchart/orgchartstore.h"
+#include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/foundrow.h"
-#include "platform/readerkeys.h"
-#include "platform/asciilower.h"
 #include "platform/readerkeys.h"
 #include "platform/storedtext.h"
 #include "platform/texttools.h"
@@ -99,13 +98,20 @@ const ElementTable &tableOf(PadElement kind)
 std::optional<std::pair<const char *, const char *>> masterOf(PadElement kind)
 {
     switch (kind) {
-    case PadElement::Customer: return std::pair{"customer", "customer"};
-    case PadElement::ISIT: return std::pair{"tblISIT", "Title"};
-    case PadElement::Stakeholder: return std::pair{"stakeholder", "stakeholder_name"};
-    case PadElement::Store: return std::pair{"tblStore", "storetitle"};
-    case PadElement::Resource: return std::pair{"resources", "res_desc"};
-    case PadElement::Supplier: return std::pair{"departments", "dept_title"};
-    default: return std::nullopt;
+    case PadElement::Customer:
+        return std::pair{"customer", "customer"};
+    case PadElement::ISIT:
+        return std::pair{"tblISIT", "Title"};
+    case PadElement::Stakeholder:
+        return std::pair{"stakeholder", "stakeholder_name"};
+    case PadElement::Store:
+        return std::pair{"tblStore", "storetitle"};
+    case PadElement::Resource:
+        return std::pair{"resources", "res_desc"};
+    case PadElement::Supplier:
+        return std::pair{"departments", "dept_title"};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -134,27 +140,27 @@ QList<PadProcessRow> processRows(RawQuery &q)
 const char kProcessNameColumns[] = "SELECT _rowid_, process_name, recstate, decomposed";
 const char kProcessNameOrder[] = "ORDER BY process_name COLLATE NOCASE, _rowid_";
 
-const char kProcessColumns[] =
-    "SELECT _rowid_, process_name, parent_process, dept_title, recstate, processlevel, decomposed, flagasmilestone "
-    "FROM process ";
+const char kProcessColumns[]
+    = "SELECT _rowid_, process_name, parent_process, dept_title, recstate, processlevel, decomposed, flagasmilestone "
+      "FROM process ";
 
 QList<PadDeptProcessRow> deptProcessRows(RawQuery &q)
 {
     QList<PadDeptProcessRow> out;
     while (q.step())
-        out.append({q.integer(0), textAt(q, 1), textAt(q, 2), textAt(q, 3), textAt(q, 4), numberAt(q, 5),
-                    numberAt(q, 6)});
+        out.append(
+            {q.integer(0), textAt(q, 1), textAt(q, 2), textAt(q, 3), textAt(q, 4), numberAt(q, 5), numberAt(q, 6)});
     return out;
 }
 
-const char kDeptProcessColumns[] =
-    "SELECT _rowid_, dept_title, parent_process, process_name, recstate, coord_x, coord_y FROM dept_process ";
+const char kDeptProcessColumns[]
+    = "SELECT _rowid_, dept_title, parent_process, process_name, recstate, coord_x, coord_y FROM dept_process ";
 
 QStringList otherEnds(const QString &field, const QString &other, const QString &process)
 {
     QStringList out;
-    for (const QVariantList &r : model().rows("SELECT " + other + " FROM process_relations WHERE "
-                                                  + keyMatch(field, 1) + " ORDER BY " + field + " COLLATE NOCASE, _rowid_",
+    for (const QVariantList &r : model().rows("SELECT " + other + " FROM process_relations WHERE " + keyMatch(field, 1)
+                                                  + " ORDER BY " + field + " COLLATE NOCASE, _rowid_",
                                               {trimSpaces(process)}))
         out.append(textOf(r.at(0)));
     return out;
@@ -388,7 +394,8 @@ QSet<QString> ProcessPadStore::liveDerived(PadElement kind, const QString &dept)
         sql = QStringLiteral("SELECT DocumentName FROM tblDocumentList WHERE ");
         byDept = false;
         break;
-    default: return {};
+    default:
+        return {};
     }
     QSet<QString> out;
     RawQuery q(model(), sql + QStringLiteral("NOT ") + QLatin1String(foundrow::kMarkedDeleted));
@@ -402,8 +409,9 @@ QSet<QString> ProcessPadStore::liveDerived(PadElement kind, const QString &dept)
 QHash<QString, PadKpiRow> ProcessPadStore::kpis()
 {
     QHash<QString, PadKpiRow> out;
-    RawQuery q(model(), QStringLiteral("SELECT Name, recstate, quadrant, currentstatus, usemyimages, "
-                                       "upperscoreimage, averagescoreimage, lowerscoreimage FROM kpis ORDER BY _rowid_"));
+    RawQuery q(model(),
+               QStringLiteral("SELECT Name, recstate, quadrant, currentstatus, usemyimages, "
+                              "upperscoreimage, averagescoreimage, lowerscoreimage FROM kpis ORDER BY _rowid_"));
     while (q.step()) {
         const QVariant status = q.value(3);
         PadKpiRow row{textAt(q, 0), textAt(q, 1), textAt(q, 2), textOf(status),
@@ -433,7 +441,8 @@ QList<PadRelationRow> ProcessPadStore::relations(const QString &top)
     // Read straight from the statement: a large model's process holds thousands.
     QList<PadRelationRow> out;
     RawQuery q(model(), "SELECT _rowid_, parent_process, source_entity, dest_entity, recstate, strandcolour "
-                        "FROM process_relations WHERE " + keyMatch("parent_process", 1) + " ORDER BY _rowid_");
+                        "FROM process_relations WHERE "
+                            + keyMatch("parent_process", 1) + " ORDER BY _rowid_");
     q.bindText(1, trimSpaces(top));
     // The parent is the same for nearly every row: kept, not decoded again.
     QByteArray parentBytes;
@@ -464,7 +473,7 @@ QString ProcessPadStore::registerKey(const QString &linkedTo, const QString &doc
 }
 
 QHash<QString, ProcessPadStore::DocumentRegisterRow> ProcessPadStore::documentRegisterRows(const QString &dept,
-                                                                                         const QString &top)
+                                                                                           const QString &top)
 {
     QHash<QString, DocumentRegisterRow> out;
     RawQuery q(model(), QStringLiteral("SELECT _rowid_, LinkedTo, DocumentName, isamended, recstate, coordx, coordy "
@@ -490,8 +499,8 @@ QList<PadLaneRow> ProcessPadStore::lanes(const QString &top)
 {
     QList<PadLaneRow> out;
     for (const QVariantList &r : model().rows("SELECT _rowid_, lanestartname, laneendname, startx, starty, endx, endy, "
-                                              "recstate FROM tblSwimLane WHERE " + keyMatch("parent_process", 1)
-                                                  + " ORDER BY _rowid_",
+                                              "recstate FROM tblSwimLane WHERE "
+                                                  + keyMatch("parent_process", 1) + " ORDER BY _rowid_",
                                               {trimSpaces(top)}))
         out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), storedNumber(r.at(3)),
                     storedNumber(r.at(4)), storedNumber(r.at(5)), storedNumber(r.at(6)), trimSpaces(textOf(r.at(7)))});
@@ -502,7 +511,8 @@ QList<PadNoteRow> ProcessPadStore::notes(const QString &top)
 {
     QList<PadNoteRow> out;
     for (const QVariantList &r : model().rows("SELECT _rowid_, Notes, coordx, coordy, TextWidth, TextHeight "
-                                              "FROM diagramnotes WHERE " + keyMatch("diagram", 1) + " ORDER BY _rowid_",
+                                              "FROM diagramnotes WHERE "
+                                                  + keyMatch("diagram", 1) + " ORDER BY _rowid_",
                                               {trimSpaces(top)}))
         out.append({r.at(0).toLongLong(), textOf(r.at(1)), storedNumber(r.at(2)), storedNumber(r.at(3)),
                     storedNumber(r.at(4)), storedNumber(r.at(5))});
@@ -539,10 +549,10 @@ QSet<QString> ProcessPadStore::decisionKeys(const QString &top)
 
 std::optional<PadDepartmentRow> ProcessPadStore::department(const QString &title)
 {
-    const QList<QVariantList> rows = model().rows(
-        "SELECT dept_title, intentwide, intentheight, forecolour, backcolour FROM departments WHERE "
-            + keyMatch("dept_title", 1) + " ORDER BY " + foundrow::liveFirst() + " LIMIT 1",
-        {trimSpaces(title)});
+    const QList<QVariantList> rows
+        = model().rows("SELECT dept_title, intentwide, intentheight, forecolour, backcolour FROM departments WHERE "
+                           + keyMatch("dept_title", 1) + " ORDER BY " + foundrow::liveFirst() + " LIMIT 1",
+                       {trimSpaces(title)});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -575,8 +585,8 @@ QStringList ProcessPadStore::treeChildren(const QString &category, const QString
     const QString table = QString::fromLatin1(c->table);
     const QString name = QString::fromLatin1(c->name);
     QString sql = "SELECT l." + name + " FROM " + table + " l WHERE " + keyMatch("l." + QString::fromLatin1(c->key), 1)
-                  + " AND l.recstate IS NOT NULL AND trim(l.recstate) <> 'D' AND l." + name
-                  + " IS NOT NULL AND trim(l." + name + ") NOT IN ('.', ?2)";
+                  + " AND l.recstate IS NOT NULL AND trim(l.recstate) <> 'D' AND l." + name + " IS NOT NULL AND trim(l."
+                  + name + ") NOT IN ('.', ?2)";
     if (c->master) {
         const QString masterKey = QString::fromLatin1(c->masterKey);
         sql += " AND EXISTS (SELECT 1 FROM " + QString::fromLatin1(c->master) + " m WHERE trim(m." + masterKey

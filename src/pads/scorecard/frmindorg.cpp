@@ -25,8 +25,8 @@
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QPrinter>
 #include <QStyle>
 
@@ -52,7 +52,7 @@ struct KeyEntry
     int top;
     qint32 id;
 };
-const KeyEntry kKeyEntries[] = {{"Economic", 960, 20000004}, {"Effective", 1040, 20000005},
+const KeyEntry kKeyEntries[] = {{"Economic", 960, 20000004},   {"Effective", 1040, 20000005},
                                 {"Efficient", 1120, 20000006}, {"Evolve", 1200, 20000007},
                                 {"Spare 1", 1280, 20000008},   {"Spare 2", 1360, 20000009}};
 
@@ -66,8 +66,8 @@ frmIndOrg::frmIndOrg(QWidget *parent)
                     .tableStatus = kTableStatus,
                     .saveQuestion = QStringLiteral("Do you want to save the changes to the score card?"),
                     .demonstrationPage = QStringLiteral("/demos/scorecards/designscorecards.htm")},
-                   parent),
-      idoIndOrg(drawing())
+                   parent)
+    , idoIndOrg(drawing())
 {
     buildControls();
 
@@ -127,28 +127,29 @@ void frmIndOrg::buildControls()
     using L = DesignedLayout;
     auto *layout = new DesignedLayout(this);
     layout->place(idoIndOrg, {0, 0, 10200, 6915}, L::Widens | L::Deepens);
-    const std::pair<QWidget *, QRect> column[] = {
-        {cmdfrmIndOrgZoomIn, {10290, 120, 510, 375}}, {cmdfrmIndOrgZoomOut, {10290, 600, 510, 360}},
-        {PVMultiBtn1, {10845, 240, 495, 495}},        {cmdKPIFin, {10320, 1080, 810, 735}},
-        {cmdKPIEfficient, {10320, 1800, 810, 735}},   {cmdKPIEffective, {10320, 2520, 810, 735}},
-        {cmdKPIEvolve, {10320, 3360, 810, 735}},      {cmdSpare1, {10320, 4200, 810, 735}},
-        {cmdSpare2, {10320, 5040, 810, 735}},         {cmdKPIText, {10320, 5880, 810, 735}}};
+    const std::pair<QWidget *, QRect> column[]
+        = {{cmdfrmIndOrgZoomIn, {10290, 120, 510, 375}}, {cmdfrmIndOrgZoomOut, {10290, 600, 510, 360}},
+           {PVMultiBtn1, {10845, 240, 495, 495}},        {cmdKPIFin, {10320, 1080, 810, 735}},
+           {cmdKPIEfficient, {10320, 1800, 810, 735}},   {cmdKPIEffective, {10320, 2520, 810, 735}},
+           {cmdKPIEvolve, {10320, 3360, 810, 735}},      {cmdSpare1, {10320, 4200, 810, 735}},
+           {cmdSpare2, {10320, 5040, 810, 735}},         {cmdKPIText, {10320, 5880, 810, 735}}};
     for (const auto &[control, twips] : column)
         layout->place(control, twips, L::KeepsRight);
-    const std::pair<QWidget *, QRect> bottom[] = {
-        {Label2, {240, 6960, 2685, 210}},
-        {chkfrmIndOrgGrid, {840, 7200, 1095, 195}},
-        {chkRels, {840, 7440, 1335, 255}},
-        {chkParent, {2160, 7200, 1695, 255}},
-        {chkChild, {2160, 7440, 1695, 255}},
-        {cmdViewMovie, {120, 7200, 495, 495}},
-        {makeRoundedFrame(QStringLiteral("Shape5"), palette().color(QPalette::Dark), this), {3945, 7080, 3750, 555}},
-        {cmdDept, {4080, 7200, 735, 375}},
-        {cmdfrmIndOrgClear, {4035, 7200, 750, 375}},
-        {cmdfrmIndOrgSave, {4905, 7200, 750, 375}},
-        {cmdfrmIndOrgPrint, {5730, 7200, 750, 375}},
-        {cmdfrmIndOrgClip, {6555, 7200, 990, 375}},
-        {cmdDashboard, {7920, 7080, 1170, 495}}};
+    const std::pair<QWidget *, QRect> bottom[] = {{Label2, {240, 6960, 2685, 210}},
+                                                  {chkfrmIndOrgGrid, {840, 7200, 1095, 195}},
+                                                  {chkRels, {840, 7440, 1335, 255}},
+                                                  {chkParent, {2160, 7200, 1695, 255}},
+                                                  {chkChild, {2160, 7440, 1695, 255}},
+                                                  {cmdViewMovie, {120, 7200, 495, 495}},
+                                                  {makeRoundedFrame(QStringLiteral("Shape5"),
+                                                                    palette().color(QPalette::Dark), this),
+                                                   {3945, 7080, 3750, 555}},
+                                                  {cmdDept, {4080, 7200, 735, 375}},
+                                                  {cmdfrmIndOrgClear, {4035, 7200, 750, 375}},
+                                                  {cmdfrmIndOrgSave, {4905, 7200, 750, 375}},
+                                                  {cmdfrmIndOrgPrint, {5730, 7200, 750, 375}},
+                                                  {cmdfrmIndOrgClip, {6555, 7200, 990, 375}},
+                                                  {cmdDashboard, {7920, 7080, 1170, 495}}};
     for (const auto &[control, twips] : bottom)
         layout->place(control, twips, L::KeepsBottom);
     layout->place(cmdfrmIndOrgQuit, {10440, 7440, 750, 375}, L::KeepsRight | L::KeepsBottom);
@@ -191,8 +192,8 @@ void frmIndOrg::SetToolTips()
         {cmdfrmIndOrgClear, QStringLiteral("Left click here to reset the drawing area.")},
         {cmdfrmIndOrgPrint, QStringLiteral("Left click here to print the drawing area.")},
         {cmdfrmIndOrgSave, QStringLiteral("Left click here to save the current scorecard.")},
-        {cmdViewMovie, QStringLiteral("Left click here to view an ") + crlf + "on line demo (requires" + crlf
-                           + "internet access)."},
+        {cmdViewMovie,
+         QStringLiteral("Left click here to view an ") + crlf + "on line demo (requires" + crlf + "internet access)."},
     };
     AttachBalloonTips(tips);
 }
@@ -282,8 +283,7 @@ void frmIndOrg::ShowCardButtons()
 void frmIndOrg::HideCardButtons()
 {
     for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve, cmdKPIText, cmdfrmIndOrgClear,
-                              cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip, cmdSpare1, cmdSpare2,
-                              cmdDashboard})
+                              cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip, cmdSpare1, cmdSpare2, cmdDashboard})
         b->setVisible(false);
     cmdDept->setVisible(true);
 }
@@ -499,8 +499,7 @@ bool frmIndOrg::SaveScoreCard()
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged(),
-                        sameCard ? s->drawnFrom() : QString(), s->storedTopLeft(),
-                        sameCard ? s->drawnRow() : 0});
+                        sameCard ? s->drawnFrom() : QString(), s->storedTopLeft(), sameCard ? s->drawnRow() : 0});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());

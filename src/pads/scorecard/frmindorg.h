@@ -104,7 +104,7 @@ private:
     bool m_dataGiven = false;
     bool m_loaded = false;
     qint32 m_runningId = 1;
-    qint32 m_deptBoxId = 0; // 0: no department box added
+    qint32 m_deptBoxId = 0;             // 0: no department box added
     QHash<qint32, qint32> m_statusDots; // the status dot's id by its KPI symbol's
 };
 

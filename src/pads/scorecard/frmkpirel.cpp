@@ -21,8 +21,8 @@
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPrinter>
 #include <QVBoxLayout>
 
@@ -60,8 +60,8 @@ frmKPIRel::frmKPIRel(QWidget *parent)
                     .saveQuestion = QStringLiteral("Do you want to save the changes to the KPI information plan?"),
                     .demonstrationPage = QStringLiteral("/demos/kpilink/kpilink.htm"),
                     .zoomSelection = 1},
-                   parent),
-      idoKPIRel(drawing())
+                   parent)
+    , idoKPIRel(drawing())
 {
     buildControls();
 
@@ -88,7 +88,8 @@ void frmKPIRel::buildControls()
     zoom->addLayout(zoomButtons);
     zoom->addWidget(PVMultiBtn1);
     right->addLayout(zoom);
-    for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve, cmdSpare1, cmdSpare2, cmdKPIText})
+    for (EnhancedButton *b :
+         {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve, cmdSpare1, cmdSpare2, cmdKPIText})
         right->addWidget(b);
     right->addWidget(cmdSponsorDept = padButton("cmdSponsorDept", "&Sponsor"));
     right->addWidget(cmdParentKPI = padButton("cmdParentKPI", "&Parent "));
@@ -144,8 +145,8 @@ void frmKPIRel::labelbtns()
 
 void frmKPIRel::ShowStartButtons()
 {
-    for (EnhancedButton *b : {cmdfrmIndOrgClear, cmdfrmIndOrgQuit, cmdKPIText, cmdKPIFin, cmdKPIEfficient,
-                              cmdKPIEffective, cmdKPIEvolve})
+    for (EnhancedButton *b :
+         {cmdfrmIndOrgClear, cmdfrmIndOrgQuit, cmdKPIText, cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
         b->setVisible(true);
     for (EnhancedButton *b : {cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip, cmdSponsorDept, cmdUserDept,
                               cmdParentKPI, cmdLinkedKPI, cmdXQuadrant})
@@ -166,7 +167,7 @@ void frmKPIRel::ShowDrawingButtons()
 // --- Drawing
 
 DiagramLink *frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
-                        const QString &className, const QString &userName, qint32 id)
+                                const QString &className, const QString &userName, qint32 id)
 {
     DiagramLinkDef link;
     link.className = className;
@@ -303,8 +304,8 @@ void frmKPIRel::drawRelatives(DiagramSymbol *kpi, int x0, int y0, bool children)
     }
     bool found = false;
     const QString title = kpi->text();
-    const QList<KpiPlanRelative> relatives =
-        children ? KpiPlanStore::children(title, &found) : KpiPlanStore::parents(title, &found);
+    const QList<KpiPlanRelative> relatives = children ? KpiPlanStore::children(title, &found)
+                                                      : KpiPlanStore::parents(title, &found);
     if (!found) {
         ShowInfo(children ? QStringLiteral("There are no CHILD links for selected Indicator!")
                           : QStringLiteral("There are no PARENT links for selected Indicator!"),
@@ -391,8 +392,8 @@ void frmKPIRel::showSponsor()
             if (!sponsor)
                 return;
             ++lgChildID;
-            DiagramSymbol *s = addSymbol(QStringLiteral("Generic Rectangle"), sponsor->text,
-                                         QString::number(lgChildID), lgChildID, y0, place(x0 - 240));
+            DiagramSymbol *s = addSymbol(QStringLiteral("Generic Rectangle"), sponsor->text, QString::number(lgChildID),
+                                         lgChildID, y0, place(x0 - 240));
             if (s && sponsor->isDepartment) {
                 if (sponsor->textColour > 0)
                     s->setTextColor(qint32(sponsor->textColour));
@@ -533,8 +534,7 @@ void frmKPIRel::linkDeleted(DiagramLink *link)
     try {
         if (!link || !session().isWritable() || !link->source() || !link->destination())
             return;
-        KpiPlanStore::flagLinkDeleted(link->source()->className(), link->source()->text(),
-                                      link->destination()->text());
+        KpiPlanStore::flagLinkDeleted(link->source()->className(), link->source()->text(), link->destination()->text());
     } catch (const std::exception &) {
     }
 }
@@ -556,8 +556,9 @@ void frmKPIRel::nameKpi(DiagramSymbol *symbol, const QString &keyWord)
         lgEntCtr += 3;
         const QString picture = KpiPlanStore::statusPicture(chosen);
         if (!picture.isEmpty()) {
-            DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), chosen + QStringLiteral("RR"),
-                                           lgEntCtr, symbol->top(), place(qint64(symbol->right()) + 100), 20, 20);
+            DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."),
+                                           chosen + QStringLiteral("RR"), lgEntCtr, symbol->top(),
+                                           place(qint64(symbol->right()) + 100), 20, 20);
             if (dot) {
                 dot->setGraphic(picture);
                 dot->setStretchBitmap(true);

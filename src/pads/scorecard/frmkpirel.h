@@ -73,7 +73,7 @@ protected:
 private:
     void buildControls();
     DiagramLink *addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
-                 const QString &className, const QString &userName, qint32 id);
+                         const QString &className, const QString &userName, qint32 id);
     // The one selected symbol when it is a KPI symbol; after refuse() for one of another class.
     DiagramSymbol *selectedKpi(const std::function<void()> &refuse);
     // Runs a related-item command's own work on the selected KPI (X0, Y0 from its grid place),

@@ -47,22 +47,23 @@ bool isPlaceholder(const QString &trimmed)
 // The KPI row of a name (a live one first): recstate, Name, quadrant; empty when none.
 QVariantList kpiRow(Database &db, const QString &name)
 {
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT recstate, Name, quadrant FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 "
-                       "LIMIT 1")
-            .arg(foundrow::liveFirst()),
-        {name});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral("SELECT recstate, Name, quadrant FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 "
+                                 "LIMIT 1")
+                      .arg(foundrow::liveFirst()),
+                  {name});
     return rows.isEmpty() ? QVariantList() : rows.first();
 }
 
 // The department row of a title (a live one first): recstate, forecolour, backcolour.
 QVariantList departmentRow(Database &db, const QString &title)
 {
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT recstate, forecolour, backcolour FROM departments WHERE dept_title = ?1 COLLATE NOCASE "
-                       "ORDER BY %1 LIMIT 1")
-            .arg(foundrow::liveFirst()),
-        {title});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT recstate, forecolour, backcolour FROM departments WHERE dept_title = ?1 COLLATE NOCASE "
+                      "ORDER BY %1 LIMIT 1")
+                      .arg(foundrow::liveFirst()),
+                  {title});
     return rows.isEmpty() ? QVariantList() : rows.first();
 }
 
@@ -73,11 +74,11 @@ QList<QVariantList> linkRows(Database &db, const QString &kpi, bool asParent)
     const QString far = asParent ? QStringLiteral("child_kpi") : QStringLiteral("parent_kpi");
     const QString title = trimSpaces(kpi);
     QList<QVariantList> out;
-    const QList<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT %1, %2, recstate FROM kpi_link WHERE trim(%1) = ?1 COLLATE NOCASE "
-                               "ORDER BY %1 COLLATE NOCASE, rowid")
-                    .arg(near, far),
-                {title});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral("SELECT %1, %2, recstate FROM kpi_link WHERE trim(%1) = ?1 COLLATE NOCASE "
+                                 "ORDER BY %1 COLLATE NOCASE, rowid")
+                      .arg(near, far),
+                  {title});
     for (const QVariantList &r : rows) {
         if (trimSpaces(r.at(0).toString()) == title)
             out.append({r.at(1), r.at(2)});
@@ -144,10 +145,10 @@ QList<KpiPlanRelative> KpiPlanStore::parents(const QString &kpi, bool *found)
 std::optional<KpiPlanSponsor> KpiPlanStore::sponsor(const QString &kpi)
 {
     Database &db = session().database();
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT dept_title FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 LIMIT 1")
-            .arg(foundrow::liveFirst()),
-        {trimSpaces(kpi)});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral("SELECT dept_title FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                      .arg(foundrow::liveFirst()),
+                  {trimSpaces(kpi)});
     if (rows.isEmpty())
         return std::nullopt;
     KpiPlanSponsor sponsor;
@@ -173,10 +174,10 @@ QList<KpiPlanUser> KpiPlanStore::users(const QString &kpi)
 {
     Database &db = session().database();
     const QString title = trimSpaces(kpi);
-    const QList<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT Name, dept_title, recstate FROM zerv WHERE trim(Name) = ?1 COLLATE NOCASE "
-                               "ORDER BY Name COLLATE NOCASE, rowid"),
-                {title});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral("SELECT Name, dept_title, recstate FROM zerv WHERE trim(Name) = ?1 COLLATE NOCASE "
+                                 "ORDER BY Name COLLATE NOCASE, rowid"),
+                  {title});
     QList<KpiPlanUser> out;
     for (const QVariantList &r : rows) {
         if (trimSpaces(r.at(0).toString()) != title)
@@ -202,14 +203,15 @@ QStringList KpiPlanStore::processes(const QString &kpi)
     Database &db = session().database();
     const QString title = trimSpaces(kpi);
     // Each relation row with the process it names (a live row first).
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT r.source_entity, r.recstate, p.process_name, p.recstate FROM process_relations r "
-                       "LEFT JOIN process p ON p.rowid = (SELECT p2.rowid FROM process p2 WHERE p2.process_name = "
-                       "r.dest_entity COLLATE NOCASE ORDER BY (p2.recstate IS NOT NULL AND trim(p2.recstate) = 'D'), "
-                       "p2.rowid LIMIT 1) "
-                       "WHERE trim(r.source_entity) = ?1 COLLATE NOCASE ORDER BY r.source_entity COLLATE NOCASE, "
-                       "r.rowid"),
-        {title});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT r.source_entity, r.recstate, p.process_name, p.recstate FROM process_relations r "
+                      "LEFT JOIN process p ON p.rowid = (SELECT p2.rowid FROM process p2 WHERE p2.process_name = "
+                      "r.dest_entity COLLATE NOCASE ORDER BY (p2.recstate IS NOT NULL AND trim(p2.recstate) = 'D'), "
+                      "p2.rowid LIMIT 1) "
+                      "WHERE trim(r.source_entity) = ?1 COLLATE NOCASE ORDER BY r.source_entity COLLATE NOCASE, "
+                      "r.rowid"),
+                  {title});
     QStringList out;
     for (const QVariantList &r : rows) {
         if (trimSpaces(r.at(0).toString()) != title || isDeleted(r.at(1)) || isNull(r.at(2)) || isDeleted(r.at(3)))
@@ -230,8 +232,9 @@ QString KpiPlanStore::statusPicture(const QString &kpi)
         return {};
     const QVariantList &r = rows.first();
     const QString status = r.at(0).toString();
-    static const QHash<QString, QString> colours = {
-        {"Red", "images/red.bmp"}, {"Amber", "images/amber.bmp"}, {"Green", "images/green.bmp"}};
+    static const QHash<QString, QString> colours = {{"Red", "images/red.bmp"},
+                                                    {"Amber", "images/amber.bmp"},
+                                                    {"Green", "images/green.bmp"}};
     if (colours.contains(status))
         return trimSpaces(QDir(programFolder()).filePath(colours.value(status)));
     // The KPI window stores these: the KPI's own status picture.
@@ -301,11 +304,11 @@ KpiPlanSaveResult KpiPlanStore::saveOnce(const QList<KpiPlanSymbol> &symbols, co
     }
 
     const auto linkRow = [&db](const QString &parent, const QString &child) {
-        const QList<QVariantList> rows = db.rows(
-            QStringLiteral("SELECT rowid, recstate FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND "
-                           "child_kpi = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1")
-                .arg(foundrow::liveFirst()),
-            {parent, child});
+        const QList<QVariantList> rows
+            = db.rows(QStringLiteral("SELECT rowid, recstate FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND "
+                                     "child_kpi = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                          .arg(foundrow::liveFirst()),
+                      {parent, child});
         return rows.isEmpty() ? QVariantList() : rows.first();
     };
     for (int k = 0; k < links.size(); ++k) {
@@ -320,8 +323,9 @@ KpiPlanSaveResult KpiPlanStore::saveOnce(const QList<KpiPlanSymbol> &symbols, co
             // ends were drawn with too, where a rename did not carry it.
             const QString drawnParent = storedName(symbols.at(link.source).drawnFrom);
             const QString drawnChild = storedName(symbols.at(link.destination).drawnFrom);
-            const QVariantList drawnRow =
-                drawnParent.isEmpty() || drawnChild.isEmpty() ? QVariantList() : linkRow(drawnParent, drawnChild);
+            const QVariantList drawnRow = drawnParent.isEmpty() || drawnChild.isEmpty()
+                                              ? QVariantList()
+                                              : linkRow(drawnParent, drawnChild);
             if (drawnRow.isEmpty() || isDeleted(drawnRow.at(1))) {
                 result.goneSince.insert(QStringLiteral("the link from %1 to %2").arg(parent, child));
                 continue;
@@ -347,12 +351,13 @@ bool KpiPlanStore::flagLinkDeleted(const QString &sourceClass, const QString &so
         return false;
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const int flagged = db.exec(
-        QStringLiteral("UPDATE kpi_link SET recstate = 'D' WHERE rowid = (SELECT rowid FROM kpi_link WHERE "
-                       "parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1) "
-                       "AND (recstate IS NULL OR trim(recstate) <> 'D')")
-            .arg(foundrow::liveFirst()),
-        {storedName(sourceText), storedName(destText)});
+    const int flagged
+        = db.exec(QStringLiteral(
+                      "UPDATE kpi_link SET recstate = 'D' WHERE rowid = (SELECT rowid FROM kpi_link WHERE "
+                      "parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1) "
+                      "AND (recstate IS NULL OR trim(recstate) <> 'D')")
+                      .arg(foundrow::liveFirst()),
+                  {storedName(sourceText), storedName(destText)});
     transaction.commit();
     return flagged > 0;
 }

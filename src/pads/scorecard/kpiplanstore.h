@@ -31,9 +31,9 @@ struct KpiPlanLink
 
 struct KpiPlanSaveResult
 {
-    QList<int> renamed; // symbols whose rename was carried through the model
-    QList<int> unsaved; // symbols left unsaved (a rename or a restore declined, a KPI gone); their links too
-    QList<int> gone;    // of those, the symbols whose KPI another user took away
+    QList<int> renamed;   // symbols whose rename was carried through the model
+    QList<int> unsaved;   // symbols left unsaved (a rename or a restore declined, a KPI gone); their links too
+    QList<int> gone;      // of those, the symbols whose KPI another user took away
     QList<int> held;      // KPI symbols whose KPI the model now holds
     QList<int> linksHeld; // links whose row the model now holds
     // What another user renamed, deleted or removed since the plan was drawn, by the drawn names:
@@ -46,7 +46,7 @@ struct KpiPlanRelative
 {
     bool placeholder = false; // the KPI cannot be shown: "No Child Title" / "No Parent Title"
     QString name;
-    QString symbolClass;      // empty: a quadrant outside the six, no symbol (the link still)
+    QString symbolClass; // empty: a quadrant outside the six, no symbol (the link still)
 };
 
 // The sponsor department of a KPI.

@@ -12,7 +12,6 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-#include "forms/windowframe.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -25,7 +24,9 @@
 
 namespace zerv {
 
-ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QWidget(parent), m_setup(setup)
+ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent)
+    : QWidget(parent)
+    , m_setup(setup)
 {
     whenBroughtToFront(this, [this] { onActivated(); });
     setObjectName(setup.name);
@@ -49,9 +50,12 @@ ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QW
 
     connect(cmdfrmIndOrgZoomIn, &QPushButton::clicked, this, [this] { zoomButton(true); });
     connect(cmdfrmIndOrgZoomOut, &QPushButton::clicked, this, [this] { zoomButton(false); });
-    const std::pair<EnhancedButton *, QString> adds[] = {
-        {cmdKPIFin, "KPI Economic"}, {cmdKPIEfficient, "KPI Efficient"}, {cmdKPIEffective, "KPI Effective"},
-        {cmdKPIEvolve, "KPI Evolve"}, {cmdSpare1, "Spare1"},            {cmdSpare2, "Spare2"}};
+    const std::pair<EnhancedButton *, QString> adds[] = {{cmdKPIFin, "KPI Economic"},
+                                                         {cmdKPIEfficient, "KPI Efficient"},
+                                                         {cmdKPIEffective, "KPI Effective"},
+                                                         {cmdKPIEvolve, "KPI Evolve"},
+                                                         {cmdSpare1, "Spare1"},
+                                                         {cmdSpare2, "Spare2"}};
     for (const auto &[b, cls] : adds)
         connect(b, &QPushButton::clicked, this, [this, cls = cls] { addKpiSymbol(cls); });
     connect(cmdKPIText, &QPushButton::clicked, this, &ScoreCardPad::addTextSymbol);
@@ -132,9 +136,9 @@ bool ScoreCardPad::markNoQuadrants()
 
 void ScoreCardPad::captionQuadrantButtons(const QList<ScoreCardPerspective> &quadrants)
 {
-    const QHash<QString, EnhancedButton *> buttons = {
-        {"Economic", cmdKPIFin}, {"Efficient", cmdKPIEfficient}, {"Effective", cmdKPIEffective},
-        {"Evolve", cmdKPIEvolve}, {"Spare 1", cmdSpare1},        {"Spare 2", cmdSpare2}};
+    const QHash<QString, EnhancedButton *> buttons = {{"Economic", cmdKPIFin},        {"Efficient", cmdKPIEfficient},
+                                                      {"Effective", cmdKPIEffective}, {"Evolve", cmdKPIEvolve},
+                                                      {"Spare 1", cmdSpare1},         {"Spare 2", cmdSpare2}};
     for (const ScoreCardPerspective &p : quadrants) {
         if (p.hasTitle)
             buttons.value(p.keyWord)->setText(trimSpaces(p.title) + QStringLiteral(" KPIs"));
@@ -262,7 +266,8 @@ void ScoreCardPad::viewDemonstration()
 
 bool ScoreCardPad::settleChanges()
 {
-    return settlePadChanges(m_changed, m_setup.saveQuestion, [this] { return saveDrawing(); }, this);
+    return settlePadChanges(
+        m_changed, m_setup.saveQuestion, [this] { return saveDrawing(); }, this);
 }
 
 void ScoreCardPad::closePad()

@@ -25,7 +25,7 @@ struct ScoreCardPadSetup
     QString tableStatus{};         // while the pad is active
     QString saveQuestion{};        // before unsaved changes are lost
     QString demonstrationPage{};
-    int zoomSelection = 0;       // the control's zoom request is heeded with this many selected
+    int zoomSelection = 0; // the control's zoom request is heeded with this many selected
 };
 
 // The two card pads, the score card builder and the KPI information plan: a drawing with its zoom
@@ -108,8 +108,8 @@ protected:
     // The spare buttons show only when their quadrants have titles of their own.
     void showTakenSpareButtons();
 
-    DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 id,
-                             int top, int left, int width = 80, int height = 80);
+    DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 id, int top,
+                             int left, int width = 80, int height = 80);
     // Adds a symbol from one of the card's add commands, where nothing else stands (see
     // placePadSymbol): a change to save.
     DiagramSymbol *placeSymbol(const QString &className, const QString &text, qint32 id, int top, int left, int width,

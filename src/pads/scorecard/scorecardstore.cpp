@@ -58,7 +58,6 @@ std::optional<QPoint> storedPlaceOf(const QVariant &coordx, const QVariant &coor
     return QPoint(left, top);
 }
 
-
 QList<ScoreCardRelative> relatives(const QString &department, bool parents)
 {
     Database &db = session().database();
@@ -67,15 +66,16 @@ QList<ScoreCardRelative> relatives(const QString &department, bool parents)
     // departments (a live row first).
     const QString near = parents ? QStringLiteral("dest_entity") : QStringLiteral("source_entity");
     const QString far = parents ? QStringLiteral("source_entity") : QStringLiteral("dest_entity");
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT s.\"%2\", (SELECT d.layer_desc || char(1) || coalesce(d.recstate, '') FROM departments d "
-                       "WHERE d.dept_title = trim(s.\"%2\") COLLATE NOCASE ORDER BY (d.recstate IS NOT NULL AND "
-                       "trim(d.recstate) = 'D'), d.rowid LIMIT 1), "
-                       "(SELECT count(*) FROM departments d WHERE d.dept_title = trim(s.\"%2\") COLLATE NOCASE) "
-                       "FROM tblorganisationstructure s WHERE s.\"%1\" = ?1 COLLATE NOCASE AND trim(s.\"%1\") = ?1 "
-                       "ORDER BY s.\"%1\" COLLATE NOCASE, s.rowid")
-            .arg(near, far),
-        {title});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT s.\"%2\", (SELECT d.layer_desc || char(1) || coalesce(d.recstate, '') FROM departments d "
+                      "WHERE d.dept_title = trim(s.\"%2\") COLLATE NOCASE ORDER BY (d.recstate IS NOT NULL AND "
+                      "trim(d.recstate) = 'D'), d.rowid LIMIT 1), "
+                      "(SELECT count(*) FROM departments d WHERE d.dept_title = trim(s.\"%2\") COLLATE NOCASE) "
+                      "FROM tblorganisationstructure s WHERE s.\"%1\" = ?1 COLLATE NOCASE AND trim(s.\"%1\") = ?1 "
+                      "ORDER BY s.\"%1\" COLLATE NOCASE, s.rowid")
+                      .arg(near, far),
+                  {title});
     QList<ScoreCardRelative> out;
     for (const QVariantList &r : rows) {
         if (r.at(2).toInt() == 0 || isNull(r.at(1)))
@@ -110,11 +110,12 @@ QHash<QString, QString> keyWordsOfClasses()
 bool drawnRowLive(Database &db, const QString &kpi, const QString &department, qint64 row)
 {
     return db
-        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM zerv WHERE trim(Name) = ?1 COLLATE NOCASE "
-                               "AND trim(dept_title) = ?2 COLLATE NOCASE AND (recstate IS NULL OR trim(recstate) <> 'D') "
-                               "AND (?3 = 0 OR rowid = ?3)) "
-                               "AND EXISTS (SELECT 1 FROM kpis WHERE trim(Name) = ?1 COLLATE NOCASE "
-                               "AND (recstate IS NULL OR trim(recstate) <> 'D'))"),
+        .scalar(QStringLiteral(
+                    "SELECT EXISTS (SELECT 1 FROM zerv WHERE trim(Name) = ?1 COLLATE NOCASE "
+                    "AND trim(dept_title) = ?2 COLLATE NOCASE AND (recstate IS NULL OR trim(recstate) <> 'D') "
+                    "AND (?3 = 0 OR rowid = ?3)) "
+                    "AND EXISTS (SELECT 1 FROM kpis WHERE trim(Name) = ?1 COLLATE NOCASE "
+                    "AND (recstate IS NULL OR trim(recstate) <> 'D'))"),
                 {trimSpaces(kpi), trimSpaces(department), row})
         .toBool();
 }
@@ -146,17 +147,17 @@ QList<ScoreCardKpi> ScoreCardStore::readCard(const QString &department)
     Database &db = session().database();
     const QString title = trimSpaces(department);
     // One read: each card row with the KPI row it names (a live one first).
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral(
-            "SELECT z.Name, z.quadrant, z.coordx, z.coordy, k.recstate, k.currentstatus, k.usemyimages, "
-            "k.upperscoreimage, k.averagescoreimage, k.lowerscoreimage, z.rowid "
-            "FROM zerv z JOIN kpis k ON k.rowid = (SELECT k2.rowid FROM kpis k2 WHERE k2.Name = trim(z.Name) "
-            "COLLATE NOCASE ORDER BY %1 LIMIT 1) "
-            "WHERE z.dept_title = ?1 COLLATE NOCASE AND trim(z.dept_title) = ?1 "
-            "AND (z.recstate IS NULL OR trim(z.recstate) <> 'D') "
-            "ORDER BY z.dept_title COLLATE NOCASE, z.rowid")
-            .arg(foundrow::liveFirst(QStringLiteral("k2"))),
-        {title});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral(
+                      "SELECT z.Name, z.quadrant, z.coordx, z.coordy, k.recstate, k.currentstatus, k.usemyimages, "
+                      "k.upperscoreimage, k.averagescoreimage, k.lowerscoreimage, z.rowid "
+                      "FROM zerv z JOIN kpis k ON k.rowid = (SELECT k2.rowid FROM kpis k2 WHERE k2.Name = trim(z.Name) "
+                      "COLLATE NOCASE ORDER BY %1 LIMIT 1) "
+                      "WHERE z.dept_title = ?1 COLLATE NOCASE AND trim(z.dept_title) = ?1 "
+                      "AND (z.recstate IS NULL OR trim(z.recstate) <> 'D') "
+                      "ORDER BY z.dept_title COLLATE NOCASE, z.rowid")
+                      .arg(foundrow::liveFirst(QStringLiteral("k2"))),
+                  {title});
     QList<ScoreCardKpi> card;
     card.reserve(rows.size());
     for (const QVariantList &r : rows) {
@@ -189,10 +190,10 @@ QList<ScoreCardPerspective> ScoreCardStore::perspectives()
         ScoreCardPerspective p;
         p.keyWord = word;
         p.symbolClass = perspectiveSymbolClass(word);
-        const QList<QVariantList> rows = db.rows(
-            QStringLiteral("SELECT quadrant_name, bitmappath FROM zervquads WHERE tnname = ?1 COLLATE NOCASE "
-                           "ORDER BY tnname COLLATE NOCASE, rowid LIMIT 1"),
-            {word});
+        const QList<QVariantList> rows
+            = db.rows(QStringLiteral("SELECT quadrant_name, bitmappath FROM zervquads WHERE tnname = ?1 COLLATE NOCASE "
+                                     "ORDER BY tnname COLLATE NOCASE, rowid LIMIT 1"),
+                      {word});
         if (!rows.isEmpty()) {
             p.title = textOf(rows.first().at(0));
             p.hasTitle = !isNull(rows.first().at(0));
@@ -256,7 +257,7 @@ QList<ScoreCardNote> ScoreCardStore::notes(const QString &department)
 }
 
 ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<ScoreCardSymbol> &symbols,
-                                    const QString &formName)
+                                         const QString &formName)
 {
     ScoreCardSaveResult result;
     // Its questions are asked before its transaction: each run reads the model afresh.
@@ -265,7 +266,7 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
 }
 
 ScoreCardSaveResult ScoreCardStore::saveOnce(const QString &department, const QList<ScoreCardSymbol> &symbols,
-                                        const QString &formName)
+                                             const QString &formName)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -310,12 +311,14 @@ ScoreCardSaveResult ScoreCardStore::saveOnce(const QString &department, const QL
         // A symbol drawn from a row keeps to that row.
         QList<QVariantList> onCard;
         if (drawnRow && s.drawnRow != 0)
-            onCard = db.rows(QStringLiteral("SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE rowid = ?1"),
+            onCard = db.rows(QStringLiteral(
+                                 "SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE rowid = ?1"),
                              {s.drawnRow});
         if (onCard.isEmpty())
             onCard = db.rows(
-                QStringLiteral("SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE Name = ?1 COLLATE NOCASE "
-                               "AND dept_title = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                QStringLiteral(
+                    "SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE Name = ?1 COLLATE NOCASE "
+                    "AND dept_title = ?2 COLLATE NOCASE ORDER BY %1 LIMIT 1")
                     .arg(foundrow::liveFirst()),
                 {name, department});
         if (!onCard.isEmpty()) {
@@ -326,15 +329,13 @@ ScoreCardSaveResult ScoreCardStore::saveOnce(const QString &department, const QL
                                  && row.at(4).toLongLong() == s.left);
             // The row of the drawing holds a place the card never drew it at: another user moved it.
             const std::optional<QPoint> stored = storedPlaceOf(row.at(3), row.at(4));
-            const bool drawnThere =
-                stored && (stored == s.drawnPlace || drawnPlaces.value(rowId).contains(*stored));
+            const bool drawnThere = stored && (stored == s.drawnPlace || drawnPlaces.value(rowId).contains(*stored));
             if (!samePlace && drawnRow && stored && !drawnThere && !written.contains(rowId)) {
                 result.movedSince.insert(drawn);
                 result.placesKept.insert(i, *stored);
                 samePlace = true;
             }
-            const bool unchanged =
-                textOf(row.at(1)) == keyWord && textOf(row.at(2)) == QLatin1String("E") && samePlace;
+            const bool unchanged = textOf(row.at(1)) == keyWord && textOf(row.at(2)) == QLatin1String("E") && samePlace;
             if (!unchanged && samePlace)
                 db.exec(QStringLiteral("UPDATE zerv SET quadrant = ?2, recstate = 'E' WHERE rowid = ?1"),
                         {row.at(0), keyWord});
@@ -348,10 +349,10 @@ ScoreCardSaveResult ScoreCardStore::saveOnce(const QString &department, const QL
             result.heldRows.insert(i, rowId);
             continue;
         }
-        const QList<QVariantList> kpi = db.rows(
-            QStringLiteral("SELECT recstate FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 LIMIT 1")
-                .arg(foundrow::liveFirst()),
-            {name});
+        const QList<QVariantList> kpi
+            = db.rows(QStringLiteral("SELECT recstate FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                          .arg(foundrow::liveFirst()),
+                      {name});
         const bool newKpi = kpi.isEmpty();
         if (newKpi && !keyRefusal(name).isEmpty()) {
             Prompt::current().tell(QStringLiteral("The Travonel"), keyRefusal(name));
@@ -393,11 +394,11 @@ int ScoreCardStore::takeOff(const QString &kpi, const QString &department, const
         return 0;
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT rowid FROM zerv WHERE Name = ?1 COLLATE NOCASE AND trim(Name) = ?1 "
-                       "AND trim(dept_title) = ?2 "
-                       "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY rowid"),
-        {name, dept});
+    const QList<QVariantList> rows
+        = db.rows(QStringLiteral("SELECT rowid FROM zerv WHERE Name = ?1 COLLATE NOCASE AND trim(Name) = ?1 "
+                                 "AND trim(dept_title) = ?2 "
+                                 "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY rowid"),
+                  {name, dept});
     for (const QVariantList &r : rows) {
         db.exec(QStringLiteral("UPDATE zerv SET recstate = 'D' WHERE rowid = ?1"), {r.at(0)});
         WriteAuditTrail(formName, kAuditType, name + ' ' + dept, QStringLiteral("FlagDel"));

@@ -29,11 +29,11 @@ struct ScoreCardKpi
 // A perspective of the card's key.
 struct ScoreCardPerspective
 {
-    QString keyWord;     // "Economic" ... "Spare 2"
-    QString symbolClass; // "KPI Economic" ... "Spare2"
-    QString title;       // the user's title; empty when the row or its title is missing
+    QString keyWord;       // "Economic" ... "Spare 2"
+    QString symbolClass;   // "KPI Economic" ... "Spare2"
+    QString title;         // the user's title; empty when the row or its title is missing
     bool hasTitle = false; // a row of the key word holds a title
-    QString picture;     // the perspective's picture file; empty for none (missing or the blank one)
+    QString picture;       // the perspective's picture file; empty for none (missing or the blank one)
 };
 
 // A parent or child organisation element of the card's department.
@@ -76,9 +76,9 @@ struct ScoreCardSymbol
 
 struct ScoreCardSaveResult
 {
-    QList<int> renamed; // symbols whose rename was carried through the model
-    QList<int> unsaved; // symbols left unsaved (a rename or a restore declined, a row gone)
-    QList<int> held;    // KPI symbols whose card row the model now holds
+    QList<int> renamed;          // symbols whose rename was carried through the model
+    QList<int> unsaved;          // symbols left unsaved (a rename or a restore declined, a row gone)
+    QList<int> held;             // KPI symbols whose card row the model now holds
     QHash<int, qint64> heldRows; // and that row, by symbol
     // The drawn names of the symbols whose row or KPI another user renamed, deleted or removed
     // since the drawing: they are not written.
@@ -132,7 +132,7 @@ public:
     // symbol whose user string differs from its text is renamed first; a rename the cascade
     // declines leaves the symbol unsaved.
     static ScoreCardSaveResult save(const QString &department, const QList<ScoreCardSymbol> &symbols,
-                               const QString &formName);
+                                    const QString &formName);
     // Takes a KPI off the department's card: its rows of the pair are marked "D". Answers how many.
     static int takeOff(const QString &kpi, const QString &department, const QString &formName);
 

@@ -51,7 +51,8 @@ DecisionRecord DecisionStore::readDecision(const QString &process, const QString
                                    {row})
                                .value(0);
     const auto field = [&](int i) { return r.value(i).isNull() ? QVariant() : r.value(i); };
-    return {true, field(0), field(1), field(2), field(3), rowAsShown(QStringLiteral("tblprocess_or"), row.toLongLong())};
+    return {true,     field(0), field(1),
+            field(2), field(3), rowAsShown(QStringLiteral("tblprocess_or"), row.toLongLong())};
 }
 
 QStringList DecisionStore::outcomes(const QString &process, const QString &decision)
@@ -75,10 +76,11 @@ void DecisionStore::saveDecision(const QString &process, const QString &decision
         const auto given = [](const std::optional<QString> &text, bool trimmed) {
             return text ? QVariant(trimmed ? trimSpaces(*text) : *text) : QVariant();
         };
-        const QList<QPair<QString, QVariant>> texts = {
-            {QStringLiteral("preferedoption"), given(edit.preferredOption, false)},
-            {QStringLiteral("influencingfactors"), given(edit.influencingFactors, true)},
-            {QStringLiteral("Description"), given(edit.description, true)}};
+        const QList<QPair<QString, QVariant>> texts = {{QStringLiteral("preferedoption"),
+                                                        given(edit.preferredOption, false)},
+                                                       {QStringLiteral("influencingfactors"),
+                                                        given(edit.influencingFactors, true)},
+                                                       {QStringLiteral("Description"), given(edit.description, true)}};
         if (row.isValid()) {
             QString sets;
             QVariantList params;
@@ -104,7 +106,8 @@ void DecisionStore::saveDecision(const QString &process, const QString &decision
                                    : QVariant()));
     if (preferred != QLatin1String(".")) {
         db.exec("UPDATE process_relations SET strandcolour = CASE WHEN trim(dest_entity) = ?3 THEN 'Pref' "
-                "ELSE 'standard' END" + ownLinks("source_entity"),
+                "ELSE 'standard' END"
+                    + ownLinks("source_entity"),
                 {trimSpaces(decision), trimSpaces(process), preferred});
     }
     transaction.commit();
@@ -124,12 +127,13 @@ QString DecisionStore::reportText(const QString &process, const QString &decisio
         const QString t = zerv::reportText(textOf(v));
         return t.isEmpty() ? QString::fromLatin1(none) : t;
     };
-    QString text = reportHeading("Process Decision: " + shown(record.title, "Decision")) + "Process: " + trimSpaces(process)
-                   + "\n\n" + reportHeading("Decision Drivers") + catalogueList(drivers(process, decision))
-                   + "\n" + reportHeading("Possible Outcomes") + catalogueList(outcomes(process, decision))
-                   + "\nPreferred Outcome: " + shown(record.preferredOption, "Select Option")
-                   + "\n\n" + reportHeading("Decision Description") + shown(record.description, "")
-                   + "\n\n" + reportHeading("Influencing Factors") + shown(record.influencingFactors, "") + "\n";
+    QString text = reportHeading("Process Decision: " + shown(record.title, "Decision"))
+                   + "Process: " + trimSpaces(process) + "\n\n" + reportHeading("Decision Drivers")
+                   + catalogueList(drivers(process, decision)) + "\n" + reportHeading("Possible Outcomes")
+                   + catalogueList(outcomes(process, decision))
+                   + "\nPreferred Outcome: " + shown(record.preferredOption, "Select Option") + "\n\n"
+                   + reportHeading("Decision Description") + shown(record.description, "") + "\n\n"
+                   + reportHeading("Influencing Factors") + shown(record.influencingFactors, "") + "\n";
     return text;
 }
 

@@ -23,9 +23,9 @@ struct DecisionRecord
 // one). With the row as the window showed it, a change another user made since is refused.
 struct DecisionEdit
 {
-    std::optional<QString> preferredOption;    // stored as typed
-    std::optional<QString> description;        // stored trimmed
-    std::optional<QString> influencingFactors; // stored trimmed
+    std::optional<QString> preferredOption;           // stored as typed
+    std::optional<QString> description;               // stored trimmed
+    std::optional<QString> influencingFactors;        // stored trimmed
     std::optional<RecordValues> shown = std::nullopt; // rowAsShown of a missing row when there was none
 };
 

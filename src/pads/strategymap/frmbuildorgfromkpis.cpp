@@ -151,8 +151,10 @@ void frmBuildOrgFromKPIs::buildControls()
     movie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     bottom->addWidget(movie);
     bottom->addStretch();
-    for (const auto &[name, caption] : {std::pair{"cmdfrmIndOrgClear", "Clear"}, {"cmdfrmIndOrgSave", "&Save"},
-                                        {"cmdfrmIndOrgPrint", "&Print"}, {"cmdfrmIndOrgClip", "Clip"}})
+    for (const auto &[name, caption] : {std::pair{"cmdfrmIndOrgClear", "Clear"},
+                                        {"cmdfrmIndOrgSave", "&Save"},
+                                        {"cmdfrmIndOrgPrint", "&Print"},
+                                        {"cmdfrmIndOrgClip", "Clip"}})
         bottom->addWidget(button(name, caption));
     bottom->addStretch();
     bottom->addWidget(button("cmdfrmIndOrgQuit", "&Quit"));
@@ -185,9 +187,8 @@ void frmBuildOrgFromKPIs::buildControls()
             [this](DiagramLink *link) { m_drawing.RelationDeleted(link); });
     connect(idoKPIRel, &DiagramControl::wheelTurned, this, &frmBuildOrgFromKPIs::wheelTurned);
     watchPadChanges(idoKPIRel, this, [this] { m_drawing.changed = true; });
-    connect(idoKPIRel, &DiagramControl::zoomRequested, this, [this](int code) {
-        code == DiagramZoomRequestIn ? zoomIn() : zoomOut();
-    });
+    connect(idoKPIRel, &DiagramControl::zoomRequested, this,
+            [this](int code) { code == DiagramZoomRequestIn ? zoomIn() : zoomOut(); });
 }
 
 void frmBuildOrgFromKPIs::syncOptions()
@@ -235,7 +236,8 @@ void frmBuildOrgFromKPIs::SetSpareMenus()
         rows = StrategyMapStore::perspectives();
     } catch (const DbError &) {
     }
-    for (const auto &[item, keyWord] : {std::pair{"mnuStrategySpare1", "Spare 1"}, {"mnuStrategyAddSpare2", "Spare 2"}}) {
+    for (const auto &[item, keyWord] :
+         {std::pair{"mnuStrategySpare1", "Spare 1"}, {"mnuStrategyAddSpare2", "Spare 2"}}) {
         QAction *action = nullptr;
         for (QAction *a : menu->actions()) {
             if (a->objectName() == QLatin1String(item))
@@ -281,8 +283,9 @@ bool frmBuildOrgFromKPIs::saveMap()
 
 bool frmBuildOrgFromKPIs::settleChanges()
 {
-    return settlePadChanges(m_drawing.changed, QStringLiteral("Do you want to save the changes to the map?"),
-                            [this] { return saveMap(); }, this);
+    return settlePadChanges(
+        m_drawing.changed, QStringLiteral("Do you want to save the changes to the map?"), [this] { return saveMap(); },
+        this);
 }
 
 bool frmBuildOrgFromKPIs::printMap(QPrinter &printer)

@@ -52,8 +52,8 @@ void frmKPILink::loadLink()
     try {
         notes = StrategyMapStore::kpiLinkNotes(strParent, strChild);
     } catch (const DbError &e) {
-        messageBox(kAppTitle, "The link could not be read: " + e.message(), MessageButtons::Ok,
-                   MessageIcon::Warning, this);
+        messageBox(kAppTitle, "The link could not be read: " + e.message(), MessageButtons::Ok, MessageIcon::Warning,
+                   this);
     }
     txtRemarks->setText(notes.found ? notes.remarks : QStringLiteral("?"));
     txtDataSummary->setText(notes.found ? notes.dataSummary : QStringLiteral("?"));

@@ -75,12 +75,13 @@ frmNewDocument::frmNewDocument(QWidget *parent)
     // The load.
     txtWebPath->setText(QStringLiteral("http://"));
     const QString crlf = QStringLiteral("\r\n");
-    AttachBalloonTips({{cmdAdd, "Click here save the new document to the library."},
-                       {cmdClose, "Click here to close this screen"},
-                       {txtUpdateWith, "Double left click here to select a document" + crlf + "to add to the repository." + crlf},
-                       {txtSynopsis, "Add a short descriptive synopsis here."},
-                       {txtDocumentModelName, "Add a document model name here."},
-                       {txtWebPath, "If appropriate, add document URL here."}});
+    AttachBalloonTips(
+        {{cmdAdd, "Click here save the new document to the library."},
+         {cmdClose, "Click here to close this screen"},
+         {txtUpdateWith, "Double left click here to select a document" + crlf + "to add to the repository." + crlf},
+         {txtSynopsis, "Add a short descriptive synopsis here."},
+         {txtDocumentModelName, "Add a document model name here."},
+         {txtWebPath, "If appropriate, add document URL here."}});
     cmdAdd->setEnabled(true);
     cmdAdd->setVisible(true);
     txtDocumentModelName->setFocus();

@@ -3,9 +3,9 @@
 #include "forms/catalogreport.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
+#include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
-#include "forms/formtext.h"
 #include "forms/tablestatus.h"
 #include "forms/translation.h"
 #include "forms/windowframe.h"
@@ -230,11 +230,14 @@ void frmPorcessorShow::closeWindow()
 
 void RegisterDecisionReport()
 {
-    CatalogueReport::addWriter(kGroup, kGroup, [](const CatalogueRequest &request) {
-        const QString process = request.subject.section(QLatin1Char('~'), 0, 0);
-        const QString decision = request.subject.section(QLatin1Char('~'), 1);
-        return DecisionStore::reportText(process, decision);
-    }, QStringLiteral("Process Decision"));
+    CatalogueReport::addWriter(
+        kGroup, kGroup,
+        [](const CatalogueRequest &request) {
+            const QString process = request.subject.section(QLatin1Char('~'), 0, 0);
+            const QString decision = request.subject.section(QLatin1Char('~'), 1);
+            return DecisionStore::reportText(process, decision);
+        },
+        QStringLiteral("Process Decision"));
 }
 
 } // namespace zerv

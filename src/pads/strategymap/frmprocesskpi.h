@@ -21,7 +21,10 @@ public:
     // The link's keys (parent process, process, KPI); missing ones are "?", given ones trimmed.
     void SetData(const QString &topProcess = QStringLiteral("?"), const QString &process = QStringLiteral("?"),
                  const QString &kpi = QStringLiteral("?"));
-    void setKeys(const QStringList &keys) override { SetData(keys.value(0, "?"), keys.value(1, "?"), keys.value(2, "?")); }
+    void setKeys(const QStringList &keys) override
+    {
+        SetData(keys.value(0, "?"), keys.value(1, "?"), keys.value(2, "?"));
+    }
     void OnHelp() {}
 
     void loadLink() override;

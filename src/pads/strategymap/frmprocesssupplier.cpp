@@ -29,8 +29,8 @@ namespace zerv {
 
 namespace {
 
-const QString kUnexpected
-    = QStringLiteral("There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
+const QString kUnexpected = QStringLiteral(
+    "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
 
 } // namespace
 

@@ -31,19 +31,19 @@ namespace zerv {
 namespace {
 
 const QString kCaption = QStringLiteral("Travonel, Cause and Effect Relationships");
-const QString kUnexpected
-    = QStringLiteral("There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
+const QString kUnexpected = QStringLiteral(
+    "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
 
 // How one generator lays out and joins what it draws.
 struct GeneratorDef
 {
     int dx;
     int dy;
-    int relStep;          // lgRelCtr's advance per link
-    bool mainIsSource;    // the selected symbol is the link's source
-    bool resetsChildId;   // lgChildID starts at 5,000,000
-    bool deselectFirst;   // the selection is cleared before a message
-    int height;           // of the symbols added
+    int relStep;        // lgRelCtr's advance per link
+    bool mainIsSource;  // the selected symbol is the link's source
+    bool resetsChildId; // lgChildID starts at 5,000,000
+    bool deselectFirst; // the selection is cleared before a message
+    int height;         // of the symbols added
     const char *emptyText;
     const char *noMatchText;
 };
@@ -60,65 +60,137 @@ GeneratorDef defOf(MapGenerator g)
     const char *processCustomer = "There are no Process Customer links defined in the current model!";
     switch (g) {
     case MapGenerator::ChildKpis:
-        return {0, -320, 5, true, false, true, 40, indicatorLinks,
-                "There are no Child Indicators linked to selected Indicator!"};
+        return {0,    -320,           5,
+                true, false,          true,
+                40,   indicatorLinks, "There are no Child Indicators linked to selected Indicator!"};
     case MapGenerator::ParentKpis:
         // Below the KPI, so that its parents do not cover its children.
-        return {0, 320, 5, false, false, true, 40, indicatorLinks,
+        return {0,
+                320,
+                5,
+                false,
+                false,
+                true,
+                40,
+                indicatorLinks,
                 "There are no Parent Indicators linked to selected Indicator!"};
     case MapGenerator::IndicatorDepts:
-        return {400, 40, 1, false, false, false, 40, scorecard,
-                "There are no Departments linked to selected Performance Indicator!"};
+        return {400,   40,        1,
+                false, false,     false,
+                40,    scorecard, "There are no Departments linked to selected Performance Indicator!"};
     case MapGenerator::IndicatorProcesses:
-        return {400, -200, 1, true, false, false, 40, scorecard,
-                "There are no Processes linked to selected Performance Indicator!"};
+        return {400,  -200,      1,
+                true, false,     false,
+                40,   scorecard, "There are no Processes linked to selected Performance Indicator!"};
     case MapGenerator::IndicatorResources:
-        return {0, 320, 1, true, false, false, 40, resourceLinks,
-                "There are no Resources linked to selected Performance Indicator!"};
+        return {0,    320,           1,
+                true, false,         false,
+                40,   resourceLinks, "There are no Resources linked to selected Performance Indicator!"};
     case MapGenerator::DeptParents:
-        return {0, -320, 5, false, false, true, 80, orgLinks,
-                "There are no Parent Departments linked to selected Department!"};
+        return {0,     -320,     5,
+                false, false,    true,
+                80,    orgLinks, "There are no Parent Departments linked to selected Department!"};
     case MapGenerator::DeptChildren:
-        return {0, 320, 5, true, true, true, 80, orgLinks,
-                "There are no Child Organisations linked to selected Department!"};
+        return {0,    320,      5,
+                true, true,     true,
+                80,   orgLinks, "There are no Child Organisations linked to selected Department!"};
     case MapGenerator::DeptObjectives:
-        return {-400, 40, 1, false, false, false, 40, objectiveLinks,
+        return {-400,
+                40,
+                1,
+                false,
+                false,
+                false,
+                40,
+                objectiveLinks,
                 "There are no Objectives linked to selected Department!"};
     case MapGenerator::DeptIndicators:
-        return {400, 40, 1, false, false, false, 40, scorecard,
-                "There are no Performance Indicators linked to selected Department!"};
+        return {400,   40,        1,
+                false, false,     false,
+                40,    scorecard, "There are no Performance Indicators linked to selected Department!"};
     case MapGenerator::DeptProcesses:
-        return {280, -160, 5, false, true, true, 80, deptProcess,
-                "There are no Processes linked to selected Department!"};
+        return {280,   -160,        5,
+                false, true,        true,
+                80,    deptProcess, "There are no Processes linked to selected Department!"};
     case MapGenerator::ObjectiveDepts:
-        return {-400, 40, 1, false, false, false, 40, objectiveLinks,
+        return {-400,
+                40,
+                1,
+                false,
+                false,
+                false,
+                40,
+                objectiveLinks,
                 "There are no Departments linked to selected Objective!"};
     case MapGenerator::ObjectiveProcesses:
-        return {0, -160, 5, false, true, true, 80, "There are no Processes defined in the current model!",
+        return {0,
+                -160,
+                5,
+                false,
+                true,
+                true,
+                80,
+                "There are no Processes defined in the current model!",
                 "There are no Processes linked to selected Objective!"};
     case MapGenerator::ProcessIndicators:
         return {400, 0, 1, false, false, false, 40, scorecard, "There are no Indicators linked to selected Process!"};
     case MapGenerator::ResourceIndicators:
-        return {0, 320, 1, false, false, false, 40, resourceLinks,
-                "There are no Performance Indicators linked to selected Resource!"};
+        return {0,     320,           1,
+                false, false,         false,
+                40,    resourceLinks, "There are no Performance Indicators linked to selected Resource!"};
     case MapGenerator::ProcessDepts:
-        return {280, -160, 5, true, true, true, 40, deptProcess,
-                "There are no Departments linked to selected Process!"};
+        return {280,  -160,        5,
+                true, true,        true,
+                40,   deptProcess, "There are no Departments linked to selected Process!"};
     case MapGenerator::ProcessSuppliers:
-        return {280, 480, 5, false, true, true, 40,
+        return {280,
+                480,
+                5,
+                false,
+                true,
+                true,
+                40,
                 "There are no Process Supplier links defined in the current model!",
                 "There are no Suppliers linked to selected Process!"};
     case MapGenerator::ProcessResources:
-        return {280, -160, 5, false, true, true, 40, processResource,
+        return {280,
+                -160,
+                5,
+                false,
+                true,
+                true,
+                40,
+                processResource,
                 "There are no Resources linked to selected Process!"};
     case MapGenerator::ResourceProcesses:
-        return {280, -160, 5, true, true, true, 40, processResource,
+        return {280,
+                -160,
+                5,
+                true,
+                true,
+                true,
+                40,
+                processResource,
                 "There are no Processes linked to selected Resource!"};
     case MapGenerator::ProcessCustomers:
-        return {420, -160, 5, false, true, true, 40, processCustomer,
+        return {420,
+                -160,
+                5,
+                false,
+                true,
+                true,
+                40,
+                processCustomer,
                 "There are no Customers linked to selected Process!"};
     case MapGenerator::CustomerProcesses:
-        return {420, -160, 5, true, true, true, 40, processCustomer,
+        return {420,
+                -160,
+                5,
+                true,
+                true,
+                true,
+                40,
+                processCustomer,
                 "There are no Processes linked to selected Customer!"};
     }
     return {};
@@ -150,7 +222,8 @@ QString pick(const QString &kind, const QString &key, QWidget *window)
 StrategyMapDrawing::StrategyMapDrawing(DiagramControl *control, QWidget *window)
     : m_control(control)
     , m_window(window)
-{}
+{
+}
 
 StrategyMapDrawing::PadGlobals &StrategyMapDrawing::globals()
 {
@@ -165,7 +238,8 @@ void StrategyMapDrawing::setPicker(Picker picker)
 
 const QStringList &StrategyMapDrawing::kpiClasses()
 {
-    static const QStringList classes{"KPI Economic", "KPI Efficient", "KPI Effective", "KPI Evolve", "Spare1", "Spare2"};
+    static const QStringList classes{"KPI Economic", "KPI Efficient", "KPI Effective",
+                                     "KPI Evolve",   "Spare1",        "Spare2"};
     return classes;
 }
 
@@ -634,9 +708,8 @@ bool StrategyMapDrawing::save()
     QList<DiagramLink *> unsupported;
     QStringList notKept;
     for (DiagramLink *link : m_control->links()) {
-        const MapLinkRow row{link->source()->className(), link->source()->text(),
-                             link->destination()->className(), link->destination()->text(), link->isDrawnFromRow(),
-                             link->drawnFields().toStringList()};
+        const MapLinkRow row{link->source()->className(), link->source()->text(), link->destination()->className(),
+                             link->destination()->text(), link->isDrawnFromRow(), link->drawnFields().toStringList()};
         const MapLinkKind kind = StrategyMapStore::linkKind(row.sourceClass, row.destClass);
         if (kind == MapLinkKind::Unsupported) {
             messageBox(kAppTitle,
@@ -650,9 +723,9 @@ bool StrategyMapDrawing::save()
         // unsaved; the user hears which and why.
         if (kind == MapLinkKind::Ignored && link->userId() == 0) {
             const QString into = trimSpaces(row.destClass);
-            const QString why = into == QLatin1String("Objective") ? QStringLiteral("an objective")
+            const QString why = into == QLatin1String("Objective")  ? QStringLiteral("an objective")
                                 : into == QLatin1String("Customer") ? QStringLiteral("a customer")
-                                                                     : QStringLiteral("a symbol of this kind");
+                                                                    : QStringLiteral("a symbol of this kind");
             notKept << "The link from " + trimSpaces(row.sourceText) + " to " + trimSpaces(row.destText)
                            + " was not saved: the model keeps no link drawn into " + why + ".";
         }
@@ -673,8 +746,8 @@ bool StrategyMapDrawing::save()
         }
     } catch (const DbError &e) {
         QGuiApplication::restoreOverrideCursor();
-        messageBox(kAppTitle, "The map could not be saved: " + e.message(), MessageButtons::Ok,
-                   MessageIcon::Warning, m_window);
+        messageBox(kAppTitle, "The map could not be saved: " + e.message(), MessageButtons::Ok, MessageIcon::Warning,
+                   m_window);
         return false;
     }
     QGuiApplication::restoreOverrideCursor();

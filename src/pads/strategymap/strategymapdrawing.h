@@ -44,9 +44,9 @@ public:
     bool changed = false;
 
     // The window's option boxes.
-    bool clearRelationships = false;   // chkClearRels
-    bool deletePermission = false;     // chkDeletePermission
-    bool processesAreObjectives = false; // chkObjectives
+    bool clearRelationships = false;      // chkClearRels
+    bool deletePermission = false;        // chkDeletePermission
+    bool processesAreObjectives = false;  // chkObjectives
     bool departmentsOwnProcesses = false; // chkProcessdept
 
     void DeSelectAll();

@@ -25,12 +25,18 @@ struct AddItem
 };
 
 const AddItem kAddItems[] = {
-    {"mnuStrategyAddEconomic", "KPI Economic", 80, 80},  {"mnuStrategyAddEfficient", "KPI Efficient", 80, 80},
-    {"mnuStrategyAddEffective", "KPI Effective", 80, 80}, {"mnuStrategyAddEvolve", "KPI Evolve", 80, 80},
-    {"mnuStrategySpare1", "Spare1", 80, 80},              {"mnuStrategyAddSpare2", "Spare2", 80, 80},
-    {"mnuStrategyObjective", "Objective", 80, 40},        {"mnuStrategyProcess", "Process", 80, 80},
-    {"mnuStrategyDepartment", "Generic Rectangle", 80, 40}, {"mnuStrategySupplier", "Supplier", 80, 40},
-    {"mnuStrategyCustomers", "Customer", 80, 40},         {"mnuStrategyResource", "Resource", 80, 40},
+    {"mnuStrategyAddEconomic", "KPI Economic", 80, 80},
+    {"mnuStrategyAddEfficient", "KPI Efficient", 80, 80},
+    {"mnuStrategyAddEffective", "KPI Effective", 80, 80},
+    {"mnuStrategyAddEvolve", "KPI Evolve", 80, 80},
+    {"mnuStrategySpare1", "Spare1", 80, 80},
+    {"mnuStrategyAddSpare2", "Spare2", 80, 80},
+    {"mnuStrategyObjective", "Objective", 80, 40},
+    {"mnuStrategyProcess", "Process", 80, 80},
+    {"mnuStrategyDepartment", "Generic Rectangle", 80, 40},
+    {"mnuStrategySupplier", "Supplier", 80, 40},
+    {"mnuStrategyCustomers", "Customer", 80, 40},
+    {"mnuStrategyResource", "Resource", 80, 40},
 };
 
 struct LinkItem
@@ -80,16 +86,22 @@ void RegisterStrategyMapWindows()
     RegisterDecisionReport();
     const QStringList map{"frmBuildOrgFromKPIs"};
     for (const AddItem &add : kAddItems) {
-        R::setMenuCommand(QString::fromLatin1(add.item), Kind::Command, [add] {
-            if (frmBuildOrgFromKPIs *pad = frmBuildOrgFromKPIs::openMap())
-                pad->drawing().addSymbol(QString::fromLatin1(add.className), add.width, add.height);
-        }, map);
+        R::setMenuCommand(
+            QString::fromLatin1(add.item), Kind::Command,
+            [add] {
+                if (frmBuildOrgFromKPIs *pad = frmBuildOrgFromKPIs::openMap())
+                    pad->drawing().addSymbol(QString::fromLatin1(add.className), add.width, add.height);
+            },
+            map);
     }
     for (const LinkItem &link : linkItems()) {
-        R::setMenuCommand(QString::fromLatin1(link.item), Kind::Command, [link] {
-            if (frmBuildOrgFromKPIs *pad = frmBuildOrgFromKPIs::openMap())
-                pad->drawing().showMy(link.accepted, link.generators);
-        }, map);
+        R::setMenuCommand(
+            QString::fromLatin1(link.item), Kind::Command,
+            [link] {
+                if (frmBuildOrgFromKPIs *pad = frmBuildOrgFromKPIs::openMap())
+                    pad->drawing().showMy(link.accepted, link.generators);
+            },
+            map);
     }
 }
 

@@ -5,8 +5,8 @@
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "platform/database.h"
-#include "platform/readerkeys.h"
 #include "platform/prompt.h"
+#include "platform/readerkeys.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Column.h>
@@ -131,7 +131,7 @@ QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &key
         Q_ASSERT(farColumns <= int(WalkedRow().farColumns.size()));
         select += ", g.rowid, " + columns.join(", ") + ", g.recstate, " + farKey;
         join = QString(" LEFT JOIN \"%1\" g ON %2 = %3 COLLATE NOCASE")
-                       .arg(QLatin1String(lookup.table), farKey, farValue);
+                   .arg(QLatin1String(lookup.table), farKey, farValue);
         order += ", g.rowid";
     }
     const QString sql = select
@@ -264,8 +264,8 @@ struct KpiClassRow
 };
 
 constexpr KpiClassRow kKpiClasses[] = {
-    {"Economic", "KPI Economic"},   {"Effective", "KPI Effective"}, {"Efficient", "KPI Efficient"},
-    {"Evolve", "KPI Evolve"},       {"Spare 1", "Spare1"},          {"Spare 2", "Spare2"},
+    {"Economic", "KPI Economic"}, {"Effective", "KPI Effective"}, {"Efficient", "KPI Efficient"},
+    {"Evolve", "KPI Evolve"},     {"Spare 1", "Spare1"},          {"Spare 2", "Spare2"},
 };
 
 QString classOfKeyWord(const QString &keyWord)
@@ -316,9 +316,12 @@ WalkDef walkOf(MapGenerator g)
     // Only whether the far end's record is live: the end is drawn by the link's own text.
     const FarLookup kProcess{"process", "process_name", "process_name", true};
     switch (g) {
-    case MapGenerator::ChildKpis: return {"kpi_link", "parent_kpi", "child_kpi", kKpiClassOf};
-    case MapGenerator::ParentKpis: return {"kpi_link", "child_kpi", "parent_kpi", kKpiClassOf};
-    case MapGenerator::IndicatorDepts: return {"zerv", "Name", "dept_title", withTrim(kDept, true), false};
+    case MapGenerator::ChildKpis:
+        return {"kpi_link", "parent_kpi", "child_kpi", kKpiClassOf};
+    case MapGenerator::ParentKpis:
+        return {"kpi_link", "child_kpi", "parent_kpi", kKpiClassOf};
+    case MapGenerator::IndicatorDepts:
+        return {"zerv", "Name", "dept_title", withTrim(kDept, true), false};
     case MapGenerator::IndicatorProcesses:
         return {"process_kpi", "Name", "process_name", {"process", "process_name", "process_name", true}, false};
     case MapGenerator::IndicatorResources:
@@ -328,22 +331,35 @@ WalkDef walkOf(MapGenerator g)
     case MapGenerator::DeptChildren:
         return {"tblorganisationstructure", "source_entity", "dest_entity", withTrim(kDept, true)};
     case MapGenerator::DeptObjectives:
-        return {"dept_objective", "dept_title", "objective_name", {"objectives", "objective_name", "objective_name"},
+        return {"dept_objective",
+                "dept_title",
+                "objective_name",
+                {"objectives", "objective_name", "objective_name"},
                 false};
-    case MapGenerator::DeptIndicators: return {"zerv", "dept_title", "Name", kKpi, false};
-    case MapGenerator::DeptProcesses: return {"dept_process", "dept_title", "process_name", kProcess};
-    case MapGenerator::ObjectiveDepts: return {"dept_objective", "objective_name", "dept_title", kDept, false};
-    case MapGenerator::ObjectiveProcesses: return {"process", "objective_name", "process_name"};
-    case MapGenerator::ProcessIndicators: return {"process_kpi", "process_name", "Name", kKpi, false};
-    case MapGenerator::ResourceIndicators: return {"tblResourceCard", "res_desc", "Name", kKpi, false};
-    case MapGenerator::ProcessDepts: return {"dept_process", "process_name", "dept_title", withTrim(kDept, true)};
-    case MapGenerator::ProcessSuppliers: return {"processsupplier", "process_name", "supplier", withTrim(kDept, true)};
+    case MapGenerator::DeptIndicators:
+        return {"zerv", "dept_title", "Name", kKpi, false};
+    case MapGenerator::DeptProcesses:
+        return {"dept_process", "dept_title", "process_name", kProcess};
+    case MapGenerator::ObjectiveDepts:
+        return {"dept_objective", "objective_name", "dept_title", kDept, false};
+    case MapGenerator::ObjectiveProcesses:
+        return {"process", "objective_name", "process_name"};
+    case MapGenerator::ProcessIndicators:
+        return {"process_kpi", "process_name", "Name", kKpi, false};
+    case MapGenerator::ResourceIndicators:
+        return {"tblResourceCard", "res_desc", "Name", kKpi, false};
+    case MapGenerator::ProcessDepts:
+        return {"dept_process", "process_name", "dept_title", withTrim(kDept, true)};
+    case MapGenerator::ProcessSuppliers:
+        return {"processsupplier", "process_name", "supplier", withTrim(kDept, true)};
     case MapGenerator::ProcessResources:
         return {"process_resource", "process_name", "res_desc", {"resources", "res_desc", "res_desc", true}};
-    case MapGenerator::ResourceProcesses: return {"process_resource", "res_desc", "process_name", kProcess};
+    case MapGenerator::ResourceProcesses:
+        return {"process_resource", "res_desc", "process_name", kProcess};
     case MapGenerator::ProcessCustomers:
         return {"process_customer", "process_name", "customer", {"customer", "customer", "customer", true}};
-    case MapGenerator::CustomerProcesses: return {"process_customer", "customer", "process_name", kProcess};
+    case MapGenerator::CustomerProcesses:
+        return {"process_customer", "customer", "process_name", kProcess};
     }
     return {"", "", ""};
 }
@@ -398,8 +414,8 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
     if (!hasRows(db, walk.table))
         return result;
     bool matched = false;
-    const QList<WalkedRow> rows =
-            linkRows(db, walk.table, walk.key, walk.far, walk.lookup, trimSpaces(mainTitle), walk.drawsFar, &matched);
+    const QList<WalkedRow> rows = linkRows(db, walk.table, walk.key, walk.far, walk.lookup, trimSpaces(mainTitle),
+                                           walk.drawsFar, &matched);
     result.status = matched ? MapGeneratorRows::Found : MapGeneratorRows::NoMatch;
     KpiClasses kpiClasses;
 
@@ -423,7 +439,7 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
                 continue;
             const bool supplier = trimSpaces(farColumns.at(1)) == QLatin1String("Supplier");
             result.ends.append(
-                    {farColumns.at(0), supplier ? QStringLiteral("Supplier") : QStringLiteral("Generic Rectangle"), true});
+                {farColumns.at(0), supplier ? QStringLiteral("Supplier") : QStringLiteral("Generic Rectangle"), true});
             break;
         }
         case MapGenerator::IndicatorProcesses:
@@ -582,7 +598,8 @@ QString StrategyMapStore::saveKpiLinkNotes(const QString &parent, const QString 
     QString state;
     if (row.isValid()) {
         state = "E";
-        updateGiven(db, "kpi_link", row, {{"remarks", trimmedGiven(remarks)}, {"datasummary", trimmedGiven(dataSummary)}});
+        updateGiven(db, "kpi_link", row,
+                    {{"remarks", trimmedGiven(remarks)}, {"datasummary", trimmedGiven(dataSummary)}});
     } else {
         state = "A";
         db.exec("INSERT INTO kpi_link (parent_kpi, child_kpi, remarks, datasummary, recstate) "
@@ -613,11 +630,14 @@ SupplierLinkNotes StrategyMapStore::supplierLink(const QString &topProcess, cons
     if (!row.isValid())
         return notes;
     notes.row = rowAsShown(QStringLiteral("processsupplier"), row.toLongLong());
-    const QVariantList r = db.rows("SELECT servicedescription, deliverydescription, deliveryperiod, address1, address2, "
-                                   "address3, address4, address5 FROM processsupplier WHERE rowid = ?1",
-                                   {row})
-                               .value(0);
-    const auto shown = [&](int i) { return r.at(i).isValid() && !r.at(i).isNull() ? r.at(i).toString() : QStringLiteral("?"); };
+    const QVariantList r
+        = db.rows("SELECT servicedescription, deliverydescription, deliveryperiod, address1, address2, "
+                  "address3, address4, address5 FROM processsupplier WHERE rowid = ?1",
+                  {row})
+              .value(0);
+    const auto shown = [&](int i) {
+        return r.at(i).isValid() && !r.at(i).isNull() ? r.at(i).toString() : QStringLiteral("?");
+    };
     notes.found = true;
     notes.serviceDescription = shown(0);
     notes.deliveryDescription = shown(1);
@@ -637,8 +657,8 @@ QString StrategyMapStore::saveSupplierLink(const QString &topProcess, const QStr
     const QVariant row = supplierRow(db, topProcess, process, supplier);
     refuseRowChangedSinceShown(QStringLiteral("processsupplier"), row.toLongLong(), save.shown);
     QList<QPair<QString, std::optional<QVariant>>> fields{{"servicedescription", save.serviceDescription},
-                                                         {"deliverydescription", save.deliveryDescription},
-                                                         {"deliveryperiod", save.deliveryPeriod}};
+                                                          {"deliverydescription", save.deliveryDescription},
+                                                          {"deliveryperiod", save.deliveryPeriod}};
     for (int i = 0; i < 5; ++i) {
         const std::optional<QString> line = save.address.value(i);
         fields.append({QStringLiteral("address%1").arg(i + 1),
@@ -699,8 +719,7 @@ QString StrategyMapStore::saveProcessKpiNotes(const QString &topProcess, const Q
     QString state;
     if (row.isValid()) {
         state = "E";
-        updateGiven(db, "process_kpi", row,
-                    {{"remarks", remarks ? std::optional<QVariant>(*remarks) : std::nullopt}});
+        updateGiven(db, "process_kpi", row, {{"remarks", remarks ? std::optional<QVariant>(*remarks) : std::nullopt}});
     } else {
         state = "A";
         db.exec("INSERT INTO process_kpi (parent_process, process_name, Name, dept_title, remarks, recstate) "
@@ -723,7 +742,8 @@ bool StrategyMapStore::registerDocument(const QString &name, const QString &path
         return false;
     const QDate today = QDate::currentDate();
     // The file's extension and the day it was registered.
-    const QString reference = trimSpaces(trimSpaces(path).right(3).toUpper() + QLocale().toString(today, QLocale::ShortFormat));
+    const QString reference = trimSpaces(trimSpaces(path).right(3).toUpper()
+                                         + QLocale().toString(today, QLocale::ShortFormat));
     db.exec("INSERT INTO tblDocumentList (DocumentName, documentmodelname, documentpath, webpath, synopsis, "
             "documentreference, dateontomodel, LinkedTo, linkedby, publishtoweb, recstate) "
             "VALUES (?1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 'A')",
@@ -736,7 +756,8 @@ bool StrategyMapStore::registerDocument(const QString &name, const QString &path
 QStringList StrategyMapStore::deliveryPeriods()
 {
     QStringList out;
-    for (const QVariantList &r : model().rows("SELECT series_name FROM series ORDER BY series_name COLLATE NOCASE, rowid")) {
+    for (const QVariantList &r :
+         model().rows("SELECT series_name FROM series ORDER BY series_name COLLATE NOCASE, rowid")) {
         if (!r.at(0).isValid() || r.at(0).isNull())
             continue;
         const QString name = trimSpaces(r.at(0).toString());
@@ -761,14 +782,14 @@ bool StrategyMapStore::departmentAddresses(const QString &title, QVariant *mail,
 namespace {
 
 // Marks the first row (index order) of the key "D"; answers whether one was marked.
-bool flagRow(Database &db, const QString &table, const QString &first, const QString &second,
-             const QString &firstValue, const QString &secondValue)
+bool flagRow(Database &db, const QString &table, const QString &first, const QString &second, const QString &firstValue,
+             const QString &secondValue)
 {
-    const QVariant row = db.scalar(
-        QString("SELECT rowid FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE AND \"%3\" = ?2 COLLATE NOCASE "
-                "ORDER BY \"%2\" COLLATE NOCASE, \"%3\" COLLATE NOCASE, rowid LIMIT 1")
-            .arg(table, first, second),
-        {trimSpaces(firstValue), trimSpaces(secondValue)});
+    const QVariant row
+        = db.scalar(QString("SELECT rowid FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE AND \"%3\" = ?2 COLLATE NOCASE "
+                            "ORDER BY \"%2\" COLLATE NOCASE, \"%3\" COLLATE NOCASE, rowid LIMIT 1")
+                        .arg(table, first, second),
+                    {trimSpaces(firstValue), trimSpaces(secondValue)});
     if (!row.isValid())
         return false;
     db.exec(QString("UPDATE \"%1\" SET recstate = 'D' WHERE rowid = ?1").arg(table), {row});
@@ -842,7 +863,7 @@ MapLinkKind StrategyMapStore::linkKind(const QString &sourceClass, const QString
     const bool sKpi = isKpiClass(s);
     if (isDeptClass(d)) {
         return sKpi || isDeptClass(s) || s == QLatin1String("Objective") ? MapLinkKind::Written
-                                                                           : MapLinkKind::Unsupported;
+                                                                         : MapLinkKind::Unsupported;
     }
     if (isKpiClass(d))
         return sKpi ? MapLinkKind::Written : MapLinkKind::Unsupported;
@@ -1016,8 +1037,8 @@ public:
         } else if (d == QLatin1String("Resource")) {
             if (sKpi) {
                 if (masterExists(QStringLiteral("resources"), QStringLiteral("res_desc"), dst))
-                    return linkRow(QStringLiteral("tblResourceCard"), {QStringLiteral("Name"), QStringLiteral("res_desc")},
-                                   {src, dst},
+                    return linkRow(QStringLiteral("tblResourceCard"),
+                                   {QStringLiteral("Name"), QStringLiteral("res_desc")}, {src, dst},
                                    {{QStringLiteral("quadrant"), StrategyMapStore::classKeyWord(s)},
                                     {QStringLiteral("coordx"), 1000},
                                     {QStringLiteral("coordy"), 1000}},
@@ -1059,7 +1080,8 @@ private:
         if (className == QLatin1String("Customer"))
             return {QStringLiteral("customer"), QStringLiteral("customer"), StrategyMapStore::RecordNameWidth};
         if (className == QLatin1String("Objective"))
-            return {QStringLiteral("objectives"), QStringLiteral("objective_name"), StrategyMapStore::ObjectiveNameWidth};
+            return {QStringLiteral("objectives"), QStringLiteral("objective_name"),
+                    StrategyMapStore::ObjectiveNameWidth};
         if (className == QLatin1String("Process"))
             return {QStringLiteral("process"), QStringLiteral("process_name"), StrategyMapStore::RecordNameWidth};
         if (StrategyMapStore::isKpiClass(className))
@@ -1146,14 +1168,14 @@ private:
     bool department(const QString &title, const QString &layer)
     {
         return record(QStringLiteral("departments"), QStringLiteral("dept_title"),
-               cutTo(title, StrategyMapStore::RecordNameWidth), Revive::Recall,
-               {{QStringLiteral("layer_desc"), layer}});
+                      cutTo(title, StrategyMapStore::RecordNameWidth), Revive::Recall,
+                      {{QStringLiteral("layer_desc"), layer}});
     }
 
     bool objective(const QString &name, Revive revive)
     {
         return record(QStringLiteral("objectives"), QStringLiteral("objective_name"),
-               cutTo(name, StrategyMapStore::ObjectiveNameWidth), revive);
+                      cutTo(name, StrategyMapStore::ObjectiveNameWidth), revive);
     }
 
     bool process(const QString &name)
@@ -1164,8 +1186,7 @@ private:
         // Objective names are 70 wide wherever they are kept.
         if (m_processesAreObjectives)
             extra.append({QStringLiteral("objective_name"), cutTo(key, StrategyMapStore::ObjectiveNameWidth)});
-        const bool held =
-            record(QStringLiteral("process"), QStringLiteral("process_name"), key, Revive::Edit, extra);
+        const bool held = record(QStringLiteral("process"), QStringLiteral("process_name"), key, Revive::Edit, extra);
         if (m_processesAreObjectives) {
             // One this map stands for that another user removed or marked "D" since stays so.
             const QString objectiveName = cutTo(name, StrategyMapStore::ObjectiveNameWidth);
@@ -1186,8 +1207,7 @@ private:
     // deleted is offered for restoring.
     bool kpi(const QString &name, const QString &keyWord)
     {
-        const auto row =
-                findRecord(m_db, QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("rowid"), name);
+        const auto row = findRecord(m_db, QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("rowid"), name);
         if (row && isLive(row->at(1)))
             return true;
         if (row) {
@@ -1318,8 +1338,7 @@ private:
         marks.append(QString("?%1").arg(values.size() + 1));
         values.append(QStringLiteral("A"));
         const bool inStep = m_db.changeCounter() == m_groupsAt;
-        m_db.exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
-                  values);
+        m_db.exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")), values);
         // A link row added here is handed to its groups by linkRow; a record row is in none.
         if (inStep)
             m_groupsAt = m_db.changeCounter();
@@ -1331,11 +1350,11 @@ private:
     // the process itself holds the value now.
     bool forProcessTree(const QVariant &rowId, const QString &process, const QString &field, const QString &value)
     {
-        const QList<QVariantList> tree = m_db.rows(
-            QStringLiteral("SELECT rowid, process_name, recstate FROM process WHERE rowid = ?1 "
-                           "OR (%1 AND rtrim(parent_process) = ?2)")
-                .arg(keyRange(QStringLiteral("parent_process"), QStringLiteral("?2"))),
-            {rowId, process});
+        const QList<QVariantList> tree
+            = m_db.rows(QStringLiteral("SELECT rowid, process_name, recstate FROM process WHERE rowid = ?1 "
+                                       "OR (%1 AND rtrim(parent_process) = ?2)")
+                            .arg(keyRange(QStringLiteral("parent_process"), QStringLiteral("?2"))),
+                        {rowId, process});
         QSet<QString> found;
         bool topHeld = false;
         const bool inStep = m_db.changeCounter() == m_groupsAt;
@@ -1375,8 +1394,8 @@ private:
     }
 
     Database &m_db;
-    QSet<QString> m_held;      // the other rows the map's symbols and links stand for
-    QStringList m_linkHeld;    // those of the link being written
+    QSet<QString> m_held;     // the other rows the map's symbols and links stand for
+    QStringList m_linkHeld;   // those of the link being written
     QSet<QString> m_goneEnds; // NOCASE forms of the names in gone
     bool m_drawnLink = false; // the link being written was drawn from a row
     QString m_linkName;       // and how it is told

@@ -187,8 +187,8 @@ public:
                                     const QString &department, const SupplierLinkSave &save);
     // The process KPI link window's notes ("?" for a null field), sought by (parent process,
     // process, KPI); found answers whether a row holds them, row (when given) gets the row as read.
-    static QString processKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
-                                   bool *found, RecordValues *row = nullptr);
+    static QString processKpiNotes(const QString &topProcess, const QString &process, const QString &kpi, bool *found,
+                                   RecordValues *row = nullptr);
     // Writes the notes (a new row "A" with the department given, trimmed; a found row "E", as typed;
     // none: a found row keeps its notes). Keys that name nothing are refused; so is, with `shown`,
     // a link another user added or changed since (Conflict).

@@ -25,10 +25,10 @@ namespace zerv {
 
 namespace {
 
-constexpr qreal ContentMargin = 80;   // scroll room around the drawing
-constexpr qreal DrawingMargin = 20;   // white border of pictures and prints
+constexpr qreal ContentMargin = 80; // scroll room around the drawing
+constexpr qreal DrawingMargin = 20; // white border of pictures and prints
 constexpr int PictureMaxPixels = 8000;
-constexpr int CompactAfter = 32;      // holes in a walk list before it is packed
+constexpr int CompactAfter = 32; // holes in a walk list before it is packed
 
 int clamp16(int value)
 {
@@ -183,8 +183,7 @@ bool DiagramControl::isPlaceFree(const QRect &rect, const DiagramSymbol *moving)
     return true;
 }
 
-bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored,
-                                  const QString &kin) const
+bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored, const QString &kin) const
 {
     const QRectF near = QRectF(box).adjusted(CoverMargin, CoverMargin, -CoverMargin, -CoverMargin);
     if (near.isEmpty())
@@ -235,9 +234,8 @@ void DiagramControl::uncover(const QList<DiagramSymbol *> &symbols)
     }
     if (outside.empty())
         return;
-    std::sort(outside.begin(), outside.end(), [](const DiagramSymbol *a, const DiagramSymbol *b) {
-        return a->bounds().left() < b->bounds().left();
-    });
+    std::sort(outside.begin(), outside.end(),
+              [](const DiagramSymbol *a, const DiagramSymbol *b) { return a->bounds().left() < b->bounds().left(); });
     const auto coversOutside = [&](const DiagramSymbol *symbol) {
         const QRect box = symbol->bounds();
         if (QRectF(box).adjusted(CoverMargin, CoverMargin, -CoverMargin, -CoverMargin).isEmpty())
@@ -259,8 +257,7 @@ void DiagramControl::uncover(const QList<DiagramSymbol *> &symbols)
     }
 }
 
-std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, const QSize &size,
-                                                        Qt::Edge towards) const
+std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, const QSize &size, Qt::Edge towards) const
 {
     const QSize box(qMax(size.width(), 1), qMax(size.height(), 1));
     constexpr int Low = std::numeric_limits<qint16>::min();
@@ -282,10 +279,18 @@ std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, con
                 continue;
             blocked = true;
             switch (towards) {
-            case Qt::TopEdge: past = qMin(past, bounds.top() - box.height()); break;
-            case Qt::BottomEdge: past = qMax(past, bounds.top() + bounds.height()); break;
-            case Qt::LeftEdge: past = qMin(past, bounds.left() - box.width()); break;
-            case Qt::RightEdge: past = qMax(past, bounds.left() + bounds.width()); break;
+            case Qt::TopEdge:
+                past = qMin(past, bounds.top() - box.height());
+                break;
+            case Qt::BottomEdge:
+                past = qMax(past, bounds.top() + bounds.height());
+                break;
+            case Qt::LeftEdge:
+                past = qMin(past, bounds.left() - box.width());
+                break;
+            case Qt::RightEdge:
+                past = qMax(past, bounds.left() + bounds.width());
+                break;
             }
         }
         if (!blocked)
@@ -312,8 +317,7 @@ QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size, const 
     return nearestFreePlace(wanted, box, PlaceEdge, isFree).value_or(wanted);
 }
 
-DiagramSymbol *DiagramControl::resolveLinkEnd(const QString &name, qint32 number,
-                                              DiagramEndMatch match) const
+DiagramSymbol *DiagramControl::resolveLinkEnd(const QString &name, qint32 number, DiagramEndMatch match) const
 {
     if (match == DiagramEndMatch::ByUserId) {
         const auto it = m_byUserId.constFind(number);
@@ -346,16 +350,14 @@ DiagramSymbol *DiagramControl::resolveLinkEnd(const QString &name, qint32 number
 
 DiagramLink *DiagramControl::addLink(const DiagramLinkDef &def)
 {
-    DiagramSymbol *source = def.source.symbol
-        ? def.source.symbol
-        : resolveLinkEnd(def.source.name, def.source.number, def.match);
+    DiagramSymbol *source = def.source.symbol ? def.source.symbol
+                                              : resolveLinkEnd(def.source.name, def.source.number, def.match);
     DiagramSymbol *destination = def.destination.symbol
-        ? def.destination.symbol
-        : resolveLinkEnd(def.destination.name, def.destination.number, def.match);
+                                     ? def.destination.symbol
+                                     : resolveLinkEnd(def.destination.name, def.destination.number, def.match);
     if (!source || !destination || source == destination)
         return nullptr;
-    if (!source->isOnChart() || !destination->isOnChart() || source->m_control != this
-        || destination->m_control != this)
+    if (!source->isOnChart() || !destination->isOnChart() || source->m_control != this || destination->m_control != this)
         return nullptr;
     for (DiagramLink *existing : std::as_const(source->m_links)) {
         if (existing->m_source == source && existing->m_destination == destination
@@ -381,8 +383,7 @@ DiagramLink *DiagramControl::addLink(const DiagramLinkDef &def)
 
 // --- Finding -------------------------------------------------------------------------------
 
-DiagramSymbol *DiagramControl::findFirst(const SymbolIndex &index, const QString &key,
-                                         bool titleKey) const
+DiagramSymbol *DiagramControl::findFirst(const SymbolIndex &index, const QString &key, bool titleKey) const
 {
     const auto it = index.constFind(key);
     if (it == index.constEnd())
@@ -468,8 +469,7 @@ void DiagramControl::unindexSymbol(DiagramSymbol *symbol)
     drop(m_byUserId, symbol->m_userId);
 }
 
-void DiagramControl::moveInIndex(SymbolIndex &index, DiagramSymbol *symbol, const QString &from,
-                                 const QString &to)
+void DiagramControl::moveInIndex(SymbolIndex &index, DiagramSymbol *symbol, const QString &from, const QString &to)
 {
     auto it = index.find(from);
     if (it != index.end()) {
@@ -485,15 +485,13 @@ void DiagramControl::moveInIndex(SymbolIndex &index, DiagramSymbol *symbol, cons
     list.insert(at, symbol);
 }
 
-void DiagramControl::symbolTextChanging(DiagramSymbol *symbol, const QString &oldText,
-                                        const QString &newText)
+void DiagramControl::symbolTextChanging(DiagramSymbol *symbol, const QString &oldText, const QString &newText)
 {
     moveInIndex(m_byText, symbol, oldText, newText);
     moveInIndex(m_byTrimmedText, symbol, oldText.trimmed(), newText.trimmed());
 }
 
-void DiagramControl::symbolUserNameChanging(DiagramSymbol *symbol, const QString &oldName,
-                                            const QString &newName)
+void DiagramControl::symbolUserNameChanging(DiagramSymbol *symbol, const QString &oldName, const QString &newName)
 {
     moveInIndex(m_byUserName, symbol, oldName, newName);
 }
@@ -849,9 +847,8 @@ QList<DiagramSymbol *> DiagramControl::selectedSymbols() const
         if (item->type() == DiagramSymbol::Type)
             list.append(static_cast<DiagramSymbol *>(item));
     }
-    std::sort(list.begin(), list.end(), [](const DiagramSymbol *a, const DiagramSymbol *b) {
-        return a->m_sequence < b->m_sequence;
-    });
+    std::sort(list.begin(), list.end(),
+              [](const DiagramSymbol *a, const DiagramSymbol *b) { return a->m_sequence < b->m_sequence; });
     return list;
 }
 
@@ -886,9 +883,8 @@ void DiagramControl::deleteSelection()
         if (item->type() == DiagramLink::Type)
             links.append(static_cast<DiagramLink *>(item));
     }
-    std::sort(links.begin(), links.end(), [](const DiagramLink *a, const DiagramLink *b) {
-        return a->m_sequence < b->m_sequence;
-    });
+    std::sort(links.begin(), links.end(),
+              [](const DiagramLink *a, const DiagramLink *b) { return a->m_sequence < b->m_sequence; });
     for (DiagramLink *link : std::as_const(links)) {
         if (!link->m_removed && link->isSelected())
             removeLink(link, DiagramNotify::Events);
@@ -904,8 +900,7 @@ void DiagramControl::deleteSelection()
 
 DiagramLink *DiagramControl::userDrawLink(DiagramSymbol *source, DiagramSymbol *destination)
 {
-    if (m_readOnly || !source || !destination || source == destination || source->m_removed
-        || destination->m_removed)
+    if (m_readOnly || !source || !destination || source == destination || source->m_removed || destination->m_removed)
         return nullptr;
     for (DiagramLink *existing : std::as_const(source->m_links)) {
         if (existing->m_source == source && existing->m_destination == destination
@@ -1057,8 +1052,7 @@ void DiagramControl::updateSceneRect()
     QRectF rect = QRectF(0, 0, 1, 1);
     if (!m_content.isNull())
         rect |= m_content;
-    rect.adjust(rect.left() < 0 ? -ContentMargin : 0, rect.top() < 0 ? -ContentMargin : 0, ContentMargin,
-                ContentMargin);
+    rect.adjust(rect.left() < 0 ? -ContentMargin : 0, rect.top() < 0 ? -ContentMargin : 0, ContentMargin, ContentMargin);
     if (!m_originRoom.isNull())
         rect |= m_originRoom;
     // What is on the screen stays reachable right and below, so that a new rect never makes the
@@ -1191,8 +1185,7 @@ void DiagramControl::renderDrawing(QPainter *painter, const QRectF &target) cons
     auto *self = const_cast<DiagramControl *>(this);
     self->m_rendering = true;
     painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                            | QPainter::SmoothPixmapTransform);
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_scene->render(painter, target, source, Qt::KeepAspectRatio);
     painter->restore();
     self->m_rendering = false;
@@ -1205,35 +1198,37 @@ int DiagramControl::print(QPrinter &printer, QString *why)
     m_view->commitEdit();
     const QRectF source = drawingRect();
     if (!source.isEmpty()) {
-        printer.setPageOrientation(source.width() > source.height() ? QPageLayout::Landscape
-                                                                     : QPageLayout::Portrait);
+        printer.setPageOrientation(source.width() > source.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     int result = DiagramPrintOk;
     bool began = false;
     // A PDF file appears only whole, never over a good one cut short.
-    const bool printed = printWhole(printer, [&] {
-        began = true;
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            result = DiagramPrintCannotStart;
-            return false;
-        }
-        if (!source.isEmpty()) {
-            const QRectF page(0, 0, printer.width(), printer.height());
-            // Shrunk to fit the page; never blown up past its size on the screen.
-            const qreal natural = printer.resolution() / 96.0;
-            const qreal scale = qMin(natural, qMin(page.width() / source.width(), page.height() / source.height()));
-            const QSizeF size = source.size() * scale;
-            const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(),
-                                size.height());
-            renderDrawing(&painter, target);
-        }
-        if (!painter.end()) {
-            result = DiagramPrintFailed;
-            return false;
-        }
-        return true;
-    }, why);
+    const bool printed = printWhole(
+        printer,
+        [&] {
+            began = true;
+            QPainter painter;
+            if (!painter.begin(&printer)) {
+                result = DiagramPrintCannotStart;
+                return false;
+            }
+            if (!source.isEmpty()) {
+                const QRectF page(0, 0, printer.width(), printer.height());
+                // Shrunk to fit the page; never blown up past its size on the screen.
+                const qreal natural = printer.resolution() / 96.0;
+                const qreal scale = qMin(natural, qMin(page.width() / source.width(), page.height() / source.height()));
+                const QSizeF size = source.size() * scale;
+                const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(),
+                                    size.height());
+                renderDrawing(&painter, target);
+            }
+            if (!painter.end()) {
+                result = DiagramPrintFailed;
+                return false;
+            }
+            return true;
+        },
+        why);
     // The file could not be made beside the chosen one, or not moved into place.
     if (!printed && result == DiagramPrintOk)
         result = began ? DiagramPrintFailed : DiagramPrintCannotStart;

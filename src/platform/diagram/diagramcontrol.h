@@ -229,10 +229,8 @@ private:
 
     // Bookkeeping called by the items.
     void symbolTextChanging(DiagramSymbol *symbol, const QString &oldText, const QString &newText);
-    void symbolUserNameChanging(DiagramSymbol *symbol, const QString &oldName,
-                                const QString &newName);
-    static void moveInIndex(SymbolIndex &index, DiagramSymbol *symbol, const QString &from,
-                            const QString &to);
+    void symbolUserNameChanging(DiagramSymbol *symbol, const QString &oldName, const QString &newName);
+    static void moveInIndex(SymbolIndex &index, DiagramSymbol *symbol, const QString &from, const QString &to);
     void symbolSelectionChanged(DiagramSymbol *symbol, bool selected);
     void linkSelectionChanged(DiagramLink *link, bool selected);
     void symbolGeometryChanged(DiagramSymbol *symbol);
@@ -311,10 +309,15 @@ private:
     class RemovalHold
     {
     public:
-        explicit RemovalHold(DiagramControl *control) : m_control(control) { ++m_control->m_holdDepth; }
+        explicit RemovalHold(DiagramControl *control)
+            : m_control(control)
+        {
+            ++m_control->m_holdDepth;
+        }
         ~RemovalHold();
         RemovalHold(const RemovalHold &) = delete;
         RemovalHold &operator=(const RemovalHold &) = delete;
+
     private:
         DiagramControl *m_control;
     };
@@ -334,7 +337,7 @@ private:
     bool m_rendering = false;
     int m_zoomLevel = 0;
 
-    QRectF m_content;                 // grows with what is drawn; reset by clear()
+    QRectF m_content; // grows with what is drawn; reset by clear()
     bool m_sceneRectPending = false;
     // An origin set by code reads back exactly while the view has not moved since.
     struct OriginMemo

@@ -59,8 +59,8 @@ protected:
 private:
     friend class DiagramControl;
     friend class DiagramSymbol;
-    DiagramLink(DiagramControl *control, const DiagramLinkDef &def, DiagramSymbol *source,
-                DiagramSymbol *destination, std::shared_ptr<const LinkStyle> style);
+    DiagramLink(DiagramControl *control, const DiagramLinkDef &def, DiagramSymbol *source, DiagramSymbol *destination,
+                std::shared_ptr<const LinkStyle> style);
 
     void setStyle(std::shared_ptr<const LinkStyle> style);
     void updateGeometry();

@@ -16,21 +16,24 @@ constexpr const char *FormatName = "travonel-diagram-palette";
 constexpr int FormatVersion = 1;
 constexpr qreal DefaultFontPoints = 9.0;
 
-struct ShapeName { SymbolShape value; const char *name; };
+struct ShapeName
+{
+    SymbolShape value;
+    const char *name;
+};
 const ShapeName ShapeNames[] = {
-    {SymbolShape::Rectangle, "rectangle"},
-    {SymbolShape::RoundedRectangle, "roundedRectangle"},
-    {SymbolShape::Ellipse, "ellipse"},
-    {SymbolShape::Hexagon, "hexagon"},
-    {SymbolShape::Container, "container"},
-    {SymbolShape::Point, "point"},
-    {SymbolShape::TextOnly, "textOnly"},
-    {SymbolShape::Diamond, "diamond"},
-    {SymbolShape::Document, "document"},
-    {SymbolShape::Cylinder, "cylinder"},
+    {SymbolShape::Rectangle, "rectangle"}, {SymbolShape::RoundedRectangle, "roundedRectangle"},
+    {SymbolShape::Ellipse, "ellipse"},     {SymbolShape::Hexagon, "hexagon"},
+    {SymbolShape::Container, "container"}, {SymbolShape::Point, "point"},
+    {SymbolShape::TextOnly, "textOnly"},   {SymbolShape::Diamond, "diamond"},
+    {SymbolShape::Document, "document"},   {SymbolShape::Cylinder, "cylinder"},
 };
 
-struct LineName { LinkLineStyle value; const char *name; };
+struct LineName
+{
+    LinkLineStyle value;
+    const char *name;
+};
 const LineName LineNames[] = {
     {LinkLineStyle::Solid, "solid"},
     {LinkLineStyle::Dashed, "dashed"},
@@ -38,7 +41,11 @@ const LineName LineNames[] = {
     {LinkLineStyle::Double, "double"},
 };
 
-struct ArrowName { LinkArrows value; const char *name; };
+struct ArrowName
+{
+    LinkArrows value;
+    const char *name;
+};
 const ArrowName ArrowNames[] = {
     {LinkArrows::None, "none"},
     {LinkArrows::End, "end"},
@@ -46,7 +53,11 @@ const ArrowName ArrowNames[] = {
     {LinkArrows::Both, "both"},
 };
 
-struct PenName { Qt::PenStyle value; const char *name; };
+struct PenName
+{
+    Qt::PenStyle value;
+    const char *name;
+};
 const PenName PenNames[] = {
     {Qt::SolidLine, "solid"},
     {Qt::DashLine, "dashed"},
@@ -175,8 +186,7 @@ QString colorName(const QColor &color)
     return color.name(QColor::HexRgb);
 }
 
-bool readColor(const QJsonObject &object, const char *key, QColor *out, QString *error,
-               const QString &where)
+bool readColor(const QJsonObject &object, const char *key, QColor *out, QString *error, const QString &where)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined())
@@ -195,15 +205,17 @@ bool readColor(const QJsonObject &object, const char *key, QColor *out, QString 
     return true;
 }
 
-bool readNumber(const QJsonObject &object, const char *key, double low, double high, double *out,
-                QString *error, const QString &where)
+bool readNumber(const QJsonObject &object, const char *key, double low, double high, double *out, QString *error,
+                const QString &where)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined())
         return true;
     if (!value.isDouble() || value.toDouble() < low || value.toDouble() > high) {
         *error = QStringLiteral("%1: \"%2\" must be a number from %3 to %4")
-                     .arg(where, QLatin1String(key)).arg(low).arg(high);
+                     .arg(where, QLatin1String(key))
+                     .arg(low)
+                     .arg(high);
         return false;
     }
     *out = value.toDouble();
@@ -215,8 +227,7 @@ qreal fontPoints(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : font.pointSizeF();
 }
 
-bool readSymbolStyle(const QJsonObject &object, SymbolStyle *style, QString *error,
-                     const QString &where)
+bool readSymbolStyle(const QJsonObject &object, SymbolStyle *style, QString *error, const QString &where)
 {
     if (const QJsonValue shape = object.value(QLatin1String("shape")); !shape.isUndefined()) {
         if (!fromName(ShapeNames, shape.toString(), &style->shape)) {
@@ -224,8 +235,7 @@ bool readSymbolStyle(const QJsonObject &object, SymbolStyle *style, QString *err
             return false;
         }
     }
-    if (!readColor(object, "line", &style->line, error, where)
-        || !readColor(object, "fill", &style->fill, error, where)
+    if (!readColor(object, "line", &style->line, error, where) || !readColor(object, "fill", &style->fill, error, where)
         || !readColor(object, "text", &style->text, error, where))
         return false;
     double lineWidth = style->lineWidth;
@@ -393,10 +403,10 @@ bool DiagramPalette::loadJson(const QByteArray &json, QString *error)
     LinkStyle fallbackLink = *m_fallbackLink;
     if (reason.isEmpty()) {
         const QJsonObject defaults = root.value(QLatin1String("defaults")).toObject();
-        if (!readSymbolStyle(defaults.value(QLatin1String("symbol")).toObject(), &fallbackSymbol,
-                             &reason, QStringLiteral("default symbol"))
-            || !readLinkStyle(defaults.value(QLatin1String("link")).toObject(), &fallbackLink,
-                              &reason, QStringLiteral("default link"))) {
+        if (!readSymbolStyle(defaults.value(QLatin1String("symbol")).toObject(), &fallbackSymbol, &reason,
+                             QStringLiteral("default symbol"))
+            || !readLinkStyle(defaults.value(QLatin1String("link")).toObject(), &fallbackLink, &reason,
+                              QStringLiteral("default link"))) {
             // reason set
         }
     }
@@ -421,8 +431,7 @@ bool DiagramPalette::loadJson(const QByteArray &json, QString *error)
                 break;
             }
             LinkStyle style = links.contains(it.key()) ? *links.value(it.key()) : fallbackLink;
-            if (readLinkStyle(it.value().toObject(), &style, &reason,
-                              QStringLiteral("link class \"%1\"").arg(it.key())))
+            if (readLinkStyle(it.value().toObject(), &style, &reason, QStringLiteral("link class \"%1\"").arg(it.key())))
                 links.insert(it.key(), std::make_shared<LinkStyle>(style));
         }
     }

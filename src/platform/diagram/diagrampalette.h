@@ -37,7 +37,7 @@ struct SymbolStyle
     Qt::PenStyle lineStyle = Qt::SolidLine;
     QColor fill = QColor(0xea, 0xf2, 0xfb);
     QColor text = QColor(0x10, 0x2a, 0x43);
-    QFont font;   // pixel-sized, so that it scales with the drawing on every device
+    QFont font; // pixel-sized, so that it scales with the drawing on every device
     QSize size = QSize(160, 40);
 };
 

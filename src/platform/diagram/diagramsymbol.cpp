@@ -332,8 +332,7 @@ QPainterPath DiagramSymbol::outline() const
         path.lineTo(r.topRight());
         path.lineTo(r.right(), r.bottom() - wave);
         path.cubicTo(QPointF(r.right() - r.width() / 4, r.bottom() - 2 * wave),
-                     QPointF(r.left() + r.width() / 4, r.bottom() + wave),
-                     QPointF(r.left(), r.bottom() - wave));
+                     QPointF(r.left() + r.width() / 4, r.bottom() + wave), QPointF(r.left(), r.bottom() - wave));
         path.closeSubpath();
         break;
     }
@@ -596,8 +595,7 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
     }
     // Laid out once for the painter's scale; drawing then reuses the glyph positions.
     QTransform scale = painter->deviceTransform();
-    scale.setMatrix(scale.m11(), scale.m12(), scale.m13(), scale.m21(), scale.m22(), scale.m23(), 0, 0,
-                    scale.m33());
+    scale.setMatrix(scale.m11(), scale.m12(), scale.m13(), scale.m21(), scale.m22(), scale.m23(), 0, 0, scale.m33());
     if (scale != m_preparedFor) {
         m_staticText.prepare(scale, m_textFont);
         m_preparedFor = scale;
@@ -607,7 +605,8 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
     painter->setPen(color);
     const qreal available = vertical ? tr.width() : tr.height();
     if (size.height() > available + 0.5)
-        painter->setClipRect(vertical ? QRectF(0, 0, tr.height(), tr.width()) : tr.adjusted(-TextPadX, -TextPadY, TextPadX, TextPadY),
+        painter->setClipRect(vertical ? QRectF(0, 0, tr.height(), tr.width())
+                                      : tr.adjusted(-TextPadX, -TextPadY, TextPadX, TextPadY),
                              Qt::IntersectClip);
     if (vertical) {
         const qreal x = qMax(0.0, (tr.width() - size.height()) / 2);
@@ -674,7 +673,7 @@ std::array<QPointF, 8> DiagramSymbol::handleCentres(const QRectF &r, qreal half)
 {
     // Just outside the outline, so that no handle covers the symbol's text.
     const QRectF a = r.adjusted(-half, -half, half, half);
-    return {a.topLeft(), QPointF(a.center().x(), a.top()), a.topRight(), QPointF(a.right(), a.center().y()),
+    return {a.topLeft(),     QPointF(a.center().x(), a.top()),    a.topRight(),   QPointF(a.right(), a.center().y()),
             a.bottomRight(), QPointF(a.center().x(), a.bottom()), a.bottomLeft(), QPointF(a.left(), a.center().y())};
 }
 

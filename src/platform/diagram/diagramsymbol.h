@@ -142,8 +142,7 @@ protected:
 private:
     friend class DiagramControl;
     friend class DiagramLink;
-    DiagramSymbol(DiagramControl *control, const DiagramSymbolDef &def,
-                  std::shared_ptr<const SymbolStyle> style);
+    DiagramSymbol(DiagramControl *control, const DiagramSymbolDef &def, std::shared_ptr<const SymbolStyle> style);
 
     // A title or key lies beneath the drawing's own symbols (above its links), so that it never
     // hides one nor is taken for one.
@@ -191,9 +190,9 @@ private:
     int m_frame = 0;
 
     QList<DiagramLink *> m_links;
-    quint64 m_sequence = 0;     // insertion order
-    qsizetype m_slot = -1;      // index in the control's walk list
-    quint64 m_selectStamp = 0;  // when it was last selected
+    quint64 m_sequence = 0;    // insertion order
+    qsizetype m_slot = -1;     // index in the control's walk list
+    quint64 m_selectStamp = 0; // when it was last selected
     bool m_removed = false;
     bool m_settingGeometry = false;
 

@@ -43,8 +43,8 @@ enum class DiagramEndMatch {
 
 // How findSymbol() matches.
 enum class DiagramFindMode {
-    IdAndName,       // UserID equal and Text or UserName equal
-    IdThenNameOnly,  // as above, else the first symbol whose Text or UserName is the name
+    IdAndName,      // UserID equal and Text or UserName equal
+    IdThenNameOnly, // as above, else the first symbol whose Text or UserName is the name
 };
 
 // print() results.

@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
-#include <QSet>
 #include <QScrollBar>
+#include <QSet>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -59,8 +59,7 @@ DiagramTextEditor::DiagramTextEditor(QWidget *parent)
 
 void DiagramTextEditor::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & Qt::ShiftModifier)) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & Qt::ShiftModifier)) {
         emit committed();
         return;
     }
@@ -109,8 +108,8 @@ qreal DiagramView::scenePerPixel() const
 
 DiagramSymbol *DiagramView::symbolAt(const QPointF &scenePos) const
 {
-    const QList<QGraphicsItem *> hits = scene()->items(scenePos, Qt::IntersectsItemShape,
-                                                       Qt::DescendingOrder, transform());
+    const QList<QGraphicsItem *> hits = scene()->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder,
+                                                       transform());
     for (QGraphicsItem *item : hits) {
         if (item->type() == DiagramSymbol::Type)
             return static_cast<DiagramSymbol *>(item);
@@ -122,8 +121,8 @@ DiagramLink *DiagramView::linkAt(const QPointF &scenePos) const
 {
     const qreal tolerance = LinkPickPixels * scenePerPixel();
     const QRectF area(scenePos.x() - tolerance, scenePos.y() - tolerance, 2 * tolerance, 2 * tolerance);
-    const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemBoundingRect,
-                                                       Qt::DescendingOrder, transform());
+    const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder,
+                                                       transform());
     DiagramLink *best = nullptr;
     qreal bestDistance = std::numeric_limits<qreal>::max();
     for (QGraphicsItem *item : hits) {
@@ -145,8 +144,8 @@ DiagramSymbol *DiagramView::handleAt(const QPointF &scenePos, int *handle) const
         return nullptr;
     const qreal reach = 8 * scenePerPixel();
     const QRectF area(scenePos.x() - reach, scenePos.y() - reach, 2 * reach, 2 * reach);
-    const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemBoundingRect,
-                                                       Qt::DescendingOrder, transform());
+    const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder,
+                                                       transform());
     for (QGraphicsItem *item : hits) {
         if (item->type() != DiagramSymbol::Type || !item->isSelected())
             continue;
@@ -160,8 +159,7 @@ DiagramSymbol *DiagramView::handleAt(const QPointF &scenePos, int *handle) const
     return nullptr;
 }
 
-bool DiagramView::startsLink(DiagramSymbol *symbol, const QPointF &scenePos,
-                             Qt::KeyboardModifiers modifiers) const
+bool DiagramView::startsLink(DiagramSymbol *symbol, const QPointF &scenePos, Qt::KeyboardModifiers modifiers) const
 {
     // A title or key is no end of a link, whatever the gesture.
     if (m_control->isReadOnly() || symbol->isTitleOrKey())
@@ -357,15 +355,36 @@ QRect DiagramView::resizedRect(const QPointF &scenePos) const
     int right = m_resizeStart.left() + m_resizeStart.width();
     int bottom = m_resizeStart.top() + m_resizeStart.height();
     switch (m_handle) {
-    case 0: left += delta.x(); top += delta.y(); break;
-    case 1: top += delta.y(); break;
-    case 2: right += delta.x(); top += delta.y(); break;
-    case 3: right += delta.x(); break;
-    case 4: right += delta.x(); bottom += delta.y(); break;
-    case 5: bottom += delta.y(); break;
-    case 6: left += delta.x(); bottom += delta.y(); break;
-    case 7: left += delta.x(); break;
-    default: break;
+    case 0:
+        left += delta.x();
+        top += delta.y();
+        break;
+    case 1:
+        top += delta.y();
+        break;
+    case 2:
+        right += delta.x();
+        top += delta.y();
+        break;
+    case 3:
+        right += delta.x();
+        break;
+    case 4:
+        right += delta.x();
+        bottom += delta.y();
+        break;
+    case 5:
+        bottom += delta.y();
+        break;
+    case 6:
+        left += delta.x();
+        bottom += delta.y();
+        break;
+    case 7:
+        left += delta.x();
+        break;
+    default:
+        break;
     }
     // An edge dragged past the drawing's start stops there.
     if (left != m_resizeStart.left())
@@ -495,8 +514,8 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
     case Gesture::RubberBand:
         if (bandShown) {
             const QPolygonF area = mapToScene(bandRect);
-            const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemShape,
-                                                               Qt::AscendingOrder, transform());
+            const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemShape, Qt::AscendingOrder,
+                                                               transform());
             for (QGraphicsItem *item : hits) {
                 if (item->type() == DiagramSymbol::Type)
                     item->setSelected(true);
@@ -573,8 +592,8 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
             for (const auto &entry : std::as_const(m_moveStart))
                 entry.first->moveTo(entry.second.x(), entry.second.y());
         } else if (m_gesture == Gesture::Resizing && m_pressSymbol) {
-            m_pressSymbol->setGeometry(m_resizeStart.left(), m_resizeStart.top(),
-                                       m_resizeStart.width(), m_resizeStart.height());
+            m_pressSymbol->setGeometry(m_resizeStart.left(), m_resizeStart.top(), m_resizeStart.width(),
+                                       m_resizeStart.height());
         }
         // Escape ends the drawing of links a link button began, too; with nothing under way it
         // takes the selection away, as a click on the background does (the background's own
@@ -639,7 +658,10 @@ qreal distanceToward(const QRectF &from, const QRectF &to, int key)
 {
     const QPointF d = to.center() - from.center();
     const bool across = key == Qt::Key_Up || key == Qt::Key_Down; // the arrow runs up or down
-    const qreal along = key == Qt::Key_Left ? -d.x() : key == Qt::Key_Right ? d.x() : key == Qt::Key_Up ? -d.y() : d.y();
+    const qreal along = key == Qt::Key_Left    ? -d.x()
+                        : key == Qt::Key_Right ? d.x()
+                        : key == Qt::Key_Up    ? -d.y()
+                                               : d.y();
     const qreal aside = std::abs(across ? d.x() : d.y());
     const qreal together = across ? (from.width() + to.width()) / 2 : (from.height() + to.height()) / 2;
     if (along <= 0 || aside > along * 2)
@@ -681,8 +703,12 @@ void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
     // first symbol in reading order.
     if (current && !m_control->isReadOnly() && !(modifiers & Qt::ControlModifier)) {
         const int step = (modifiers & Qt::ShiftModifier) ? 1 : KeyMoveStep;
-        const QPoint delta(key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0,
-                           key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0);
+        const QPoint delta(key == Qt::Key_Left    ? -step
+                           : key == Qt::Key_Right ? step
+                                                  : 0,
+                           key == Qt::Key_Up     ? -step
+                           : key == Qt::Key_Down ? step
+                                                 : 0);
         resetGesture();
         QList<QPair<DiagramSymbol *, QPoint>> starts;
         for (DiagramSymbol *symbol : m_control->selectedSymbols())
@@ -915,8 +941,7 @@ void DiagramView::drawBackground(QPainter *painter, const QRectF &rect)
         painter->fillRect(QRectF(rect.left(), rect.top(), DiagramControl::PlaceEdge - rect.left(), rect.height()),
                           beyond);
     if (rect.top() < DiagramControl::PlaceEdge)
-        painter->fillRect(QRectF(rect.left(), rect.top(), rect.width(), DiagramControl::PlaceEdge - rect.top()),
-                          beyond);
+        painter->fillRect(QRectF(rect.left(), rect.top(), rect.width(), DiagramControl::PlaceEdge - rect.top()), beyond);
     if (!m_control->gridLines())
         return;
     const qreal scale = transform().m11();

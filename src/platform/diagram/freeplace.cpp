@@ -47,8 +47,7 @@ std::optional<QPoint> nearestFreePlace(const QPoint &wanted, const QSize &size, 
         });
         bool inside = false;
         for (const QPoint &step : std::as_const(steps)) {
-            const QRect place(wanted.x() + step.x() * stepX, wanted.y() + step.y() * stepY, box.width(),
-                              box.height());
+            const QRect place(wanted.x() + step.x() * stepX, wanted.y() + step.y() * stepY, box.width(), box.height());
             if (place.left() < minLeft || place.top() < minTop || place.left() > maxLeft || place.top() > maxTop)
                 continue;
             if (within) {

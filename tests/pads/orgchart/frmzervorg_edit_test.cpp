@@ -155,9 +155,9 @@ TEST_F(OrgEditTest, TheAddObjectMenuAddsToTheOpenChart)
     auto *pad = qobject_cast<frmZervOrg *>(WindowRegistry::openWindow("frmZervOrg"));
     ASSERT_NE(pad, nullptr);
     const QList<std::pair<QString, QString>> items = {
-        {"mnuAddOrgDept", "Generic Rectangle"}, {"mnuAddOrgSupplier", "Supplier"},
+        {"mnuAddOrgDept", "Generic Rectangle"},     {"mnuAddOrgSupplier", "Supplier"},
         {"mnuAddorgInternalDept", "Internal Dept"}, {"mnuAddOrgStakeholder", "Stakeholder"},
-        {"mnuAddorgPurpose", "Generic Circle"}, {"mnuAddorgCommitee", "Container"},
+        {"mnuAddorgPurpose", "Generic Circle"},     {"mnuAddorgCommitee", "Container"},
     };
     for (const auto &[item, className] : items) {
         SCOPED_TRACE(item.toStdString());
@@ -217,9 +217,7 @@ TEST_F(OrgEditTest, AfterALinkButtonADragDrawsThatKindOfLink)
             QTest::mouseMove(view->viewport(), from + (to - from) * i / 4);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
     };
-    const auto press = [&pad](const char *button) {
-        QTest::mouseClick(pad.button(button), Qt::LeftButton);
-    };
+    const auto press = [&pad](const char *button) { QTest::mouseClick(pad.button(button), Qt::LeftButton); };
     const auto links = [&pad] {
         QStringList out;
         for (DiagramLink *l : pad.chart()->links())

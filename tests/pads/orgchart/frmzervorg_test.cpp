@@ -15,18 +15,18 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGraphicsView>
-#include <QLineEdit>
-#include <QTextEdit>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsView>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QTextEdit>
 
 #include <limits>
 #include <optional>
@@ -47,10 +47,10 @@ QStringList visibleButtons(frmZervOrg &pad)
     return names;
 }
 
-const QStringList kLayerControls = {"BtnEnh1", "chkCommittee", "chkIntComms", "chkPurpose", "chkStakeholder",
-                                    "chkSubDept", "chkText", "chkZervOrgGrid", "cmdShowCommittee",
-                                    "cmdShowInternalComms", "cmdShowPurpose", "cmdShowStakeholders", "cmdShowText",
-                                    "cndShowSuppliers"};
+const QStringList kLayerControls = {"BtnEnh1",          "chkCommittee",         "chkIntComms",    "chkPurpose",
+                                    "chkStakeholder",   "chkSubDept",           "chkText",        "chkZervOrgGrid",
+                                    "cmdShowCommittee", "cmdShowInternalComms", "cmdShowPurpose", "cmdShowStakeholders",
+                                    "cmdShowText",      "cndShowSuppliers"};
 
 QStringList withLayerControls(QStringList names)
 {
@@ -187,8 +187,8 @@ TEST_F(OrgPadTest, ClearLeavesTheTitleAndKeyAndSwitchesSixLayersOff)
         EXPECT_EQ(pad.showButton(OrgLayer::Committees)->stateColour(), 0);
         pad.closePad();
     }
-    for (const char *key : {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose",
-                            "ShowCommittee"})
+    for (const char *key :
+         {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose", "ShowCommittee"})
         EXPECT_EQ(Settings::value("Data", key), "False") << key;
     EXPECT_EQ(modelDump(), model);
 }
@@ -369,7 +369,7 @@ TEST_F(OrgPadMenuTest, CommandRowKeepsItsPlacesAndOutlinesFrameTheButtonGroups)
         int x; // designed, from the pad's left edge
         bool readOnlyShown;
     } places[] = {{"cmdDraw", 232, false}, {"cmdClear", 296, false}, {"cmdSave", 360, false},
-                  {"cmdPrint", 423, true},  {"cmdClip", 486, true},   {"cmdQuit", 704, true}};
+                  {"cmdPrint", 423, true}, {"cmdClip", 486, true},   {"cmdQuit", 704, true}};
     const struct
     {
         const char *frame;
@@ -541,9 +541,11 @@ TEST_F(OrgPadMenuTest, ANewSymbolTheSaveRefusesStaysOnTheChartNamed)
     msgs.clear();
     QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
     EXPECT_EQ(msgs.titledTexts(),
-              QStringList{"The Travonel: " + marked + " was not saved: a name cannot hold invisible characters such as "
-                          "zero-width spaces, soft hyphens or text direction marks. It stays on the chart, unsaved, with "
-                          "its links: name it again and save."});
+              QStringList{
+                  "The Travonel: " + marked
+                  + " was not saved: a name cannot hold invisible characters such as "
+                    "zero-width spaces, soft hyphens or text direction marks. It stays on the chart, unsaved, with "
+                    "its links: name it again and save."});
     EXPECT_EQ(count("SELECT count(*) FROM departments"), departments + 1);
     EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = 'Production' AND "
                     "dest_entity = 'Quality'"),
@@ -578,8 +580,8 @@ TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOn
     session().dbModel->exec("INSERT INTO departments (dept_title, Parent, layer_desc, recstate) VALUES (?, "
                             "'Sample and Sons', 'Internal Dept', '.')",
                             {QString("Caf\u00E9 Beta")});
-    const QStringList alikes = {"CAF\u00C9 BETA", "Cafe\u0301 Beta", "\uFF23\uFF41\uFF46\u00E9 \uFF22\uFF45\uFF54\uFF41",
-                                "Caf\u00E9\r\nBeta"};
+    const QStringList alikes = {"CAF\u00C9 BETA", "Cafe\u0301 Beta",
+                                "\uFF23\uFF41\uFF46\u00E9 \uFF22\uFF45\uFF54\uFF41", "Caf\u00E9\r\nBeta"};
     const auto onePerName = [&] {
         int held = 0;
         for (const QVariantList &r : session().dbModel->rows("SELECT dept_title FROM departments"))
@@ -634,8 +636,9 @@ TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOn
         QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
         EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + refusal(typed)))
             << msgs.titledTexts().join("\n").toStdString();
-        EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed + " already exists in your model as \"Caf\u00E9 "
-                                                "Beta\": the new symbol stands for it."))
+        EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed
+                                                + " already exists in your model as \"Caf\u00E9 "
+                                                  "Beta\": the new symbol stands for it."))
             << msgs.titledTexts().join("\n").toStdString();
         EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Marketing'"), 1);
         EXPECT_EQ(count("SELECT count(*) FROM departments"), departments);
@@ -707,9 +710,9 @@ TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
 {
     Database &db = *session().dbModel;
     const QString path = db.path();
-    const QList<QVariantList> titles =
-        db.rows("SELECT dept_title FROM departments WHERE recstate <> 'D' AND layer_desc = 'Internal Dept' "
-                "ORDER BY _rowid_ LIMIT 4");
+    const QList<QVariantList> titles = db.rows(
+        "SELECT dept_title FROM departments WHERE recstate <> 'D' AND layer_desc = 'Internal Dept' "
+        "ORDER BY _rowid_ LIMIT 4");
     ASSERT_EQ(titles.size(), 4);
     for (const QVariantList &t : titles)
         ASSERT_EQ(RenameDepartment(t.at(0).toString(), t.at(0).toString().replace(" and ", " & ") + " & Co"),
@@ -785,7 +788,7 @@ TEST_F(OrgPadMenuTest, ASaveWritesOnlyThePlacesThisUserChanged)
     struct Theirs
     {
         const char *text;
-        const char *sql;  // the other copy's move
+        const char *sql;   // the other copy's move
         const char *place; // how the file then holds it
     };
     const Theirs theirs[] = {
@@ -820,7 +823,8 @@ TEST_F(OrgPadMenuTest, ASaveWritesOnlyThePlacesThisUserChanged)
     for (const Theirs &t : theirs)
         EXPECT_EQ(db.scalar(t.place, {t.text}).toString(), "900,700") << t.text;
     EXPECT_EQ(db.scalar("SELECT CAST(intent_loc_x AS INTEGER) || ',' || CAST(intent_loc_y AS INTEGER) FROM "
-                        "departments WHERE dept_title = 'Sales and Marketing'").toString(),
+                        "departments WHERE dept_title = 'Sales and Marketing'")
+                  .toString(),
               moved);
     // Drawn again after the save, the chart shows the other copy's places.
     EXPECT_EQ(QString("%1,%2").arg(symbolOf(chart, "Production")->left()).arg(symbolOf(chart, "Production")->top()),

@@ -18,9 +18,14 @@ TEST_F(OrgFixture, FullDrawingHasEveryLayerTitleKeyAndTree)
     addOrganisation();
     ASSERT_TRUE(drawing.DrawOrgChart(allLayers()));
 
-    EXPECT_EQ(symbolClasses(), (Classes{{"Org Head", 2}, {"Generic Rectangle", 3}, {"Supplier", 2},
-                                        {"Internal Dept", 2}, {"Stakeholder", 2}, {"Generic Circle", 2},
-                                        {"Container", 2}, {"Text Class", 3}}));
+    EXPECT_EQ(symbolClasses(), (Classes{{"Org Head", 2},
+                                        {"Generic Rectangle", 3},
+                                        {"Supplier", 2},
+                                        {"Internal Dept", 2},
+                                        {"Stakeholder", 2},
+                                        {"Generic Circle", 2},
+                                        {"Container", 2},
+                                        {"Text Class", 3}}));
     EXPECT_EQ(linkClasses(),
               (Classes{{"Generic Relation", 5}, {"Red Line", 2}, {"Internal Rel", 1}, {"Internal Comms", 2}}));
     EXPECT_EQ(linkEnds("Generic Relation"),
@@ -109,8 +114,14 @@ TEST_F(OrgFixture, PlacementAndSizeTable)
     const auto layer = [](OrgLayer l) { return [l](OrgChartDrawing &d) { d.drawLayer(l); }; };
     const auto sized = [](OrgFixture &f, const QString &title, const QString &layerDesc, const QVariant &x,
                           const QVariant &y, const QVariant &w, const QVariant &h) {
-        f.add("departments", {{"dept_title", title}, {"Parent", "Head"}, {"layer_desc", layerDesc}, {"recstate", "."},
-                              {"intent_loc_x", x}, {"intent_loc_y", y}, {"intentwide", w}, {"intentheight", h}});
+        f.add("departments", {{"dept_title", title},
+                              {"Parent", "Head"},
+                              {"layer_desc", layerDesc},
+                              {"recstate", "."},
+                              {"intent_loc_x", x},
+                              {"intent_loc_y", y},
+                              {"intentwide", w},
+                              {"intentheight", h}});
     };
     const QVariant null;
     const QString longNote = QString(120, QChar('n'));
@@ -122,15 +133,18 @@ TEST_F(OrgFixture, PlacementAndSizeTable)
              f.unplaced("C", "Head", "Internal Dept");
          },
          chart,
-         {{"A", "Generic Rectangle", 100, 200, 160, 40}, {"B", "Generic Rectangle", 140, 280, 160, 40},
+         {{"A", "Generic Rectangle", 100, 200, 160, 40},
+          {"B", "Generic Rectangle", 140, 280, 160, 40},
           {"C", "Generic Rectangle", 180, 360, 160, 40}}},
         {"unplaced after placed; deleted rows do not move the cursor",
          [](OrgFixture &f) {
              f.placed("P", "Head", "Internal Dept", 1000, 500);
-             f.add("departments", {{"dept_title", "Gone"}, {"layer_desc", "Internal Dept"}, {"recstate", "D"},
+             f.add("departments", {{"dept_title", "Gone"},
+                                   {"layer_desc", "Internal Dept"},
+                                   {"recstate", "D"},
                                    {"intent_loc_y", QVariant()}});
-             f.add("departments", {{"dept_title", "Null state"}, {"layer_desc", "Internal Dept"},
-                                   {"intent_loc_y", QVariant()}});
+             f.add("departments",
+                   {{"dept_title", "Null state"}, {"layer_desc", "Internal Dept"}, {"intent_loc_y", QVariant()}});
              f.unplaced("U", "Head", "Internal Dept");
          },
          chart,
@@ -143,8 +157,10 @@ TEST_F(OrgFixture, PlacementAndSizeTable)
              sized(f, "Wide", "Internal Dept", 10, 10, 200, null);
          },
          chart,
-         {{"Zero placed", "Generic Rectangle", 10, 10, 160, 80}, {"Zero unplaced", "Generic Rectangle", 50, 90, 0, 30},
-          {"Boss", "Org Head", 90, 170, 160, 80}, {"Wide", "Generic Rectangle", 10, 10, 200, 80}}},
+         {{"Zero placed", "Generic Rectangle", 10, 10, 160, 80},
+          {"Zero unplaced", "Generic Rectangle", 50, 90, 0, 30},
+          {"Boss", "Org Head", 90, 170, 160, 80},
+          {"Wide", "Generic Rectangle", 10, 10, 200, 80}}},
         // The drawing goes on past the 16-bit range; the control holds places at its edge.
         {"about 500 unplaced departments pass the 16-bit range",
          [](OrgFixture &f) {
@@ -168,7 +184,8 @@ TEST_F(OrgFixture, PlacementAndSizeTable)
              sized(f, "S3", "Supplier", null, null, null, 99);
          },
          layer(OrgLayer::Suppliers),
-         {{"S1", "Supplier", 500, 300, 200, 60}, {"S2", "Supplier", 540, 380, 160, 40},
+         {{"S1", "Supplier", 500, 300, 200, 60},
+          {"S2", "Supplier", 540, 380, 160, 40},
           {"S3", "Supplier", 580, 460, 160, 40}}},
         {"first supplier unplaced",
          [](OrgFixture &f) { f.unplaced("S", "Works", "Supplier"); },
@@ -187,28 +204,45 @@ TEST_F(OrgFixture, PlacementAndSizeTable)
          {{"Branch", "Internal Dept", 100, 200, 160, 40}}},
         {"committees: placed then unplaced; width without height",
          [](OrgFixture &f) {
-             f.add("committee", {{"committee_title", "A Board"}, {"coord_x", 500}, {"coord_y", 300},
-                                 {"intWidth", 0}, {"recstate", "."}});
-             f.add("committee", {{"committee_title", "B Board"}, {"coord_x", QVariant()}, {"coord_y", QVariant()},
-                                 {"intWidth", 120}, {"intHeight", QVariant()}, {"recstate", "."}});
+             f.add("committee", {{"committee_title", "A Board"},
+                                 {"coord_x", 500},
+                                 {"coord_y", 300},
+                                 {"intWidth", 0},
+                                 {"recstate", "."}});
+             f.add("committee", {{"committee_title", "B Board"},
+                                 {"coord_x", QVariant()},
+                                 {"coord_y", QVariant()},
+                                 {"intWidth", 120},
+                                 {"intHeight", QVariant()},
+                                 {"recstate", "."}});
          },
          layer(OrgLayer::Committees),
          {{"A Board", "Container", 500, 300, 80, 40}, {"B Board", "Container", 540, 380, 120, 40}}},
         {"stakeholder without a place goes to the cursor",
          [](OrgFixture &f) {
-             f.add("stakeholder", {{"stakeholder_name", "Bank"}, {"coord_x", QVariant()}, {"coord_y", QVariant()},
-                                   {"intWidth", 100}, {"intHeight", QVariant()}, {"recstate", "."}});
-             f.add("stakeholder", {{"stakeholder_name", "Town"}, {"coord_x", 300}, {"coord_y", 600},
+             f.add("stakeholder", {{"stakeholder_name", "Bank"},
+                                   {"coord_x", QVariant()},
+                                   {"coord_y", QVariant()},
+                                   {"intWidth", 100},
+                                   {"intHeight", QVariant()},
                                    {"recstate", "."}});
+             f.add("stakeholder", {{"stakeholder_name", "Town"}, {"coord_x", 300}, {"coord_y", 600}, {"recstate", "."}});
          },
          layer(OrgLayer::Stakeholders),
          {{"Bank", "Stakeholder", 100, 200, 100, 40}, {"Town", "Stakeholder", 300, 600, 80, 40}}},
         {"text notes",
          [&](OrgFixture &f) {
-             f.add("diagramnotes", {{"diagram", "Organisation"}, {"Notes", longNote}, {"coordx", QVariant()},
-                                    {"coordy", QVariant()}, {"TextWidth", QVariant()}});
-             f.add("diagramnotes", {{"diagram", "Organisation "}, {"Notes", QVariant()}, {"coordx", 10},
-                                    {"coordy", 20}, {"TextWidth", 50}, {"TextHeight", 30}});
+             f.add("diagramnotes", {{"diagram", "Organisation"},
+                                    {"Notes", longNote},
+                                    {"coordx", QVariant()},
+                                    {"coordy", QVariant()},
+                                    {"TextWidth", QVariant()}});
+             f.add("diagramnotes", {{"diagram", "Organisation "},
+                                    {"Notes", QVariant()},
+                                    {"coordx", 10},
+                                    {"coordy", 20},
+                                    {"TextWidth", 50},
+                                    {"TextHeight", 30}});
          },
          layer(OrgLayer::TextNotes),
          {{longNote.left(80), "Text Class", 100, 200, 100, 80}, {"", "Text Class", 10, 20, 50, 30}}},
@@ -315,9 +349,14 @@ TEST_F(OrgFixture, LayerSwitchesLeaveTheModelAndTheKey)
         drawing.switchLayer(layer, false);
     }
     // Only the head, the departments, their links, the title and the key are left.
-    EXPECT_EQ(symbolClasses(), (Classes{{"Org Head", 2}, {"Generic Rectangle", 3}, {"Supplier", 1},
-                                        {"Internal Dept", 1}, {"Stakeholder", 1}, {"Generic Circle", 1},
-                                        {"Container", 1}, {"Text Class", 2}}));
+    EXPECT_EQ(symbolClasses(), (Classes{{"Org Head", 2},
+                                        {"Generic Rectangle", 3},
+                                        {"Supplier", 1},
+                                        {"Internal Dept", 1},
+                                        {"Stakeholder", 1},
+                                        {"Generic Circle", 1},
+                                        {"Container", 1},
+                                        {"Text Class", 2}}));
     EXPECT_EQ(linkClasses(), (Classes{{"Generic Relation", 2}}));
     for (OrgLayer layer : {OrgLayer::Purposes, OrgLayer::Suppliers, OrgLayer::SubDepts, OrgLayer::Stakeholders,
                            OrgLayer::Informal, OrgLayer::Committees, OrgLayer::TextNotes}) {
@@ -334,10 +373,10 @@ TEST_F(OrgFixture, LayerSwitchesLeaveTheModelAndTheKey)
 TEST_F(OrgFixture, TextNotesOffKeepsTheStaffList)
 {
     addOrganisation();
-    add("diagramnotes", {{"diagram", "Organisation"}, {"Notes", "  Staff List of the works"}, {"coordx", 0},
-                         {"coordy", 0}});
-    add("diagramnotes", {{"diagram", "Organisation"}, {"Notes", "staff list in lower case"}, {"coordx", 0},
-                         {"coordy", 0}});
+    add("diagramnotes",
+        {{"diagram", "Organisation"}, {"Notes", "  Staff List of the works"}, {"coordx", 0}, {"coordy", 0}});
+    add("diagramnotes",
+        {{"diagram", "Organisation"}, {"Notes", "staff list in lower case"}, {"coordx", 0}, {"coordy", 0}});
     OrgLayers layers;
     layers.textNotes = true;
     ASSERT_TRUE(drawing.DrawOrgChart(layers));
@@ -365,8 +404,8 @@ TEST_F(OrgFixture, SampleModelShowsEveryLayerItHolds)
     const QStringList model = modelDump();
     ASSERT_TRUE(drawing.DrawOrgChart(allLayers()));
     const Classes symbols = symbolClasses();
-    for (const char *cls : {"Org Head", "Generic Rectangle", "Supplier", "Internal Dept", "Stakeholder", "Container",
-                            "Text Class"})
+    for (const char *cls :
+         {"Org Head", "Generic Rectangle", "Supplier", "Internal Dept", "Stakeholder", "Container", "Text Class"})
         EXPECT_GT(symbols.value(cls), 1) << cls;
     const Classes links = linkClasses();
     for (const char *cls : {"Generic Relation", "Red Line", "Internal Rel", "Internal Comms"})

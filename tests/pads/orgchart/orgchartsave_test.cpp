@@ -73,7 +73,10 @@ struct OrgSaveTest : OrgFixture
         }
         return out;
     }
-    QStringList structure() { return rows("SELECT source_entity, dest_entity, recstate FROM tblorganisationstructure ORDER BY _rowid_"); }
+    QStringList structure()
+    {
+        return rows("SELECT source_entity, dest_entity, recstate FROM tblorganisationstructure ORDER BY _rowid_");
+    }
 };
 
 TEST_F(OrgSaveTest, ChartRoundTripKeepsAdditionsRenamesMovesAndLinks)
@@ -206,9 +209,9 @@ TEST_F(OrgSaveTest, RelationDispatchByClassPair)
         QString link;
         QStringList expected; // rows added: "table:upper>lower"
     };
-    const QString R = OrgClass::Department, Sup = OrgClass::Supplier, Sub = OrgClass::SubBranch,
-                  P = OrgClass::Purpose, St = OrgClass::Stakeholder, Sys = OrgClass::ISIT, T = OrgClass::Text,
-                  C = OrgClass::Committee, H = OrgClass::Head;
+    const QString R = OrgClass::Department, Sup = OrgClass::Supplier, Sub = OrgClass::SubBranch, P = OrgClass::Purpose,
+                  St = OrgClass::Stakeholder, Sys = OrgClass::ISIT, T = OrgClass::Text, C = OrgClass::Committee,
+                  H = OrgClass::Head;
     const QList<Case> cases = {
         {R, R, OrgClass::Structure, {"s:S>D"}},
         {Sys, R, OrgClass::Structure, {"i:S>D", "s:D>S"}},
@@ -464,36 +467,75 @@ TEST_F(OrgSaveTest, NewSymbolsThatReadAsOneNameStandForOneRecordAndEachMergeIsTo
     {
         const char *name;
         QString className;
-        QString first;         // a new symbol, or empty
-        QString second;        // the new symbol that merges
-        QString linkClass;     // Works -> second for a structure link, else second -> Works
-        QString stored;        // the one record both stand for
+        QString first;     // a new symbol, or empty
+        QString second;    // the new symbol that merges
+        QString linkClass; // Works -> second for a structure link, else second -> Works
+        QString stored;    // the one record both stand for
         QString told;
-        QStringList links;     // what the link is stored as
-        QString parent;        // the record's parent afterwards, for a sub-branch
+        QStringList links; // what the link is stored as
+        QString parent;    // the record's parent afterwards, for a sub-branch
     };
     const QList<Case> cases = {
-        {"both new, half-width first", OrgClass::Department, halfWidth, fullWidth, OrgClass::Structure, halfWidth,
+        {"both new, half-width first",
+         OrgClass::Department,
+         halfWidth,
+         fullWidth,
+         OrgClass::Structure,
+         halfWidth,
          fullWidth + " is drawn twice on this chart, also as \"" + halfWidth + "\": both symbols stand for \""
              + halfWidth + "\".",
-         {"Works>" + halfWidth}, {}},
-        {"both new, full-width first", OrgClass::Department, fullWidth, halfWidth, OrgClass::Structure, fullWidth,
+         {"Works>" + halfWidth},
+         {}},
+        {"both new, full-width first",
+         OrgClass::Department,
+         fullWidth,
+         halfWidth,
+         OrgClass::Structure,
+         fullWidth,
          halfWidth + " is drawn twice on this chart, also as \"" + fullWidth + "\": both symbols stand for \""
              + fullWidth + "\".",
-         {"Works>" + fullWidth}, {}},
-        {"both new, spelt alike", OrgClass::Department, "Planning", "Planning", OrgClass::Structure, "Planning",
-         "Planning is drawn twice on this chart: both symbols stand for it.", {"Works>Planning"}, {}},
-        {"sub-branches, the parent drawn from the second", OrgClass::SubBranch, halfWidth, fullWidth,
-         OrgClass::SubBranchLink, halfWidth,
+         {"Works>" + fullWidth},
+         {}},
+        {"both new, spelt alike",
+         OrgClass::Department,
+         "Planning",
+         "Planning",
+         OrgClass::Structure,
+         "Planning",
+         "Planning is drawn twice on this chart: both symbols stand for it.",
+         {"Works>Planning"},
+         {}},
+        {"sub-branches, the parent drawn from the second",
+         OrgClass::SubBranch,
+         halfWidth,
+         fullWidth,
+         OrgClass::SubBranchLink,
+         halfWidth,
          fullWidth + " is drawn twice on this chart, also as \"" + halfWidth + "\": both symbols stand for \""
              + halfWidth + "\".",
-         {halfWidth + ">Works"}, "Works"},
+         {halfWidth + ">Works"},
+         "Works"},
         // The in-place editor leaves an ideographic space as a plain one.
-        {"a held title with a blank after it", OrgClass::Department, {}, sales + " ", OrgClass::Structure, sales,
-         sales + " already exists in your model: the new symbol stands for it.", {"Works>" + sales}, {}},
-        {"a held title in full-width letters", OrgClass::Department, {}, QString::fromUtf8("ＳＡＬＥＳ"),
-         OrgClass::Structure, "Sales", QString::fromUtf8("ＳＡＬＥＳ") + " already exists in your model as \"Sales\": "
-         "the new symbol stands for it.", {"Works>Sales"}, {}},
+        {"a held title with a blank after it",
+         OrgClass::Department,
+         {},
+         sales + " ",
+         OrgClass::Structure,
+         sales,
+         sales + " already exists in your model: the new symbol stands for it.",
+         {"Works>" + sales},
+         {}},
+        {"a held title in full-width letters",
+         OrgClass::Department,
+         {},
+         QString::fromUtf8("ＳＡＬＥＳ"),
+         OrgClass::Structure,
+         "Sales",
+         QString::fromUtf8("ＳＡＬＥＳ")
+             + " already exists in your model as \"Sales\": "
+               "the new symbol stands for it.",
+         {"Works>Sales"},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -557,9 +599,10 @@ TEST_F(OrgSaveTest, ASaveOfTheChartAsDrawnAddsNoLink)
         for (const auto &[a, b] : {std::pair{"Sales North", "Growth"}, {"Timber Co", "Pine Co"}, {"Growth", "Vision"}}) {
             SCOPED_TRACE(std::string(a) + " - " + b);
             EXPECT_EQ(count(between, {QString(a), QString(b)}), 1);
-            EXPECT_EQ(rowsOf("SELECT recstate FROM tblorganisationstructure WHERE source_entity = ? AND dest_entity = ?",
-                             {QString(a), QString(b)}),
-                      QStringList{"E"});
+            EXPECT_EQ(
+                rowsOf("SELECT recstate FROM tblorganisationstructure WHERE source_entity = ? AND dest_entity = ?",
+                       {QString(a), QString(b)}),
+                QStringList{"E"});
         }
     }
 }
@@ -588,7 +631,8 @@ TEST_F(OrgSaveTest, ACommitteeLinkDrawnEitherWayIsStoredOnce)
         else
             linkUp(symbol(c.other), audit);
         save();
-        const QString between = "SELECT count(*) FROM %1 WHERE (%2 = 'Audit' AND %3 = ?1) OR (%2 = ?1 AND %3 = 'Audit')";
+        const QString between
+            = "SELECT count(*) FROM %1 WHERE (%2 = 'Audit' AND %3 = ?1) OR (%2 = ?1 AND %3 = 'Audit')";
         EXPECT_EQ(count(between.arg("tblorganisationstructure", "source_entity", "dest_entity"), {c.other}), 1);
         EXPECT_EQ(count(between.arg("deptcommittee", "committee_title", "dept_title"), {c.other}), 1);
         draw();

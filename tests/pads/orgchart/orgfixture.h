@@ -19,7 +19,6 @@ namespace zerv::test {
 //   one text note of the organisation chart and one of another diagram.
 struct OrgFixture : OpenModelFixture
 {
-
     // The organisation of the comment above.
     void addOrganisation()
     {
@@ -29,8 +28,12 @@ struct OrgFixture : OpenModelFixture
         placed("Sales North", "Sales", "Internal Sub Branch", 200, 500);
         placed("Timber Co", "Works", "Supplier", 800, 500);
         placed("Growth", "Head", "Purpose", 400, 700);
-        add("departments", {{"dept_title", "Old Stores"}, {"Parent", "Head"}, {"layer_desc", "Internal Dept"},
-                            {"recstate", "D"}, {"intent_loc_x", 900}, {"intent_loc_y", 40}});
+        add("departments", {{"dept_title", "Old Stores"},
+                            {"Parent", "Head"},
+                            {"layer_desc", "Internal Dept"},
+                            {"recstate", "D"},
+                            {"intent_loc_x", 900},
+                            {"intent_loc_y", 40}});
         link("Head", "Sales");
         link("Head", "Works");
         link("Head", "Old Stores");
@@ -38,31 +41,49 @@ struct OrgFixture : OpenModelFixture
         link("Timber Co", "Works");
         link("Growth", "Head");
         link("Shareholders", "Head");
-        add("stakeholder", {{"stakeholder_name", "Shareholders"}, {"coord_x", 40}, {"coord_y", 40},
-                            {"intWidth", 120}, {"intHeight", 40}, {"recstate", "."}});
+        add("stakeholder", {{"stakeholder_name", "Shareholders"},
+                            {"coord_x", 40},
+                            {"coord_y", 40},
+                            {"intWidth", 120},
+                            {"intHeight", 40},
+                            {"recstate", "."}});
         add("committee", {{"committee_title", "Board"}, {"coord_x", 700}, {"coord_y", 40}, {"recstate", "."}});
         add("deptcommittee", {{"committee_title", "Board"}, {"dept_title", "Head"}, {"recstate", "."}});
         add("deptcommittee", {{"committee_title", "Board"}, {"dept_title", "Works"}, {"recstate", "."}});
         add("internalcomms", {{"source_entity", "Sales"}, {"dest_entity", "Works"}, {"recstate", "."}});
         add("internalcomms", {{"source_entity", "Works"}, {"dest_entity", "Sales"}, {"recstate", "."}});
-        add("diagramnotes", {{"diagram", "Organisation"}, {"Notes", "Works open at eight"}, {"coordx", 40},
-                             {"coordy", 900}, {"TextWidth", 200}, {"TextHeight", 40}});
+        add("diagramnotes", {{"diagram", "Organisation"},
+                             {"Notes", "Works open at eight"},
+                             {"coordx", 40},
+                             {"coordy", 900},
+                             {"TextWidth", 200},
+                             {"TextHeight", 40}});
         add("diagramnotes", {{"diagram", "Global"}, {"Notes", "A process note"}});
     }
 
     // A live department at its stored place, with no stored size.
     qint64 placed(const QString &title, const QString &parent, const QString &layer, int x, int y)
     {
-        return add("departments", {{"dept_title", title}, {"Parent", parent}, {"layer_desc", layer}, {"recstate", "."},
-                                   {"intent_loc_x", x}, {"intent_loc_y", y}, {"intentwide", QVariant()},
+        return add("departments", {{"dept_title", title},
+                                   {"Parent", parent},
+                                   {"layer_desc", layer},
+                                   {"recstate", "."},
+                                   {"intent_loc_x", x},
+                                   {"intent_loc_y", y},
+                                   {"intentwide", QVariant()},
                                    {"intentheight", QVariant()}});
     }
     // A live department without a stored place or size.
     qint64 unplaced(const QString &title, const QString &parent, const QString &layer)
     {
-        return add("departments", {{"dept_title", title}, {"Parent", parent}, {"layer_desc", layer}, {"recstate", "."},
-                                   {"intent_loc_x", QVariant()}, {"intent_loc_y", QVariant()},
-                                   {"intentwide", QVariant()}, {"intentheight", QVariant()}});
+        return add("departments", {{"dept_title", title},
+                                   {"Parent", parent},
+                                   {"layer_desc", layer},
+                                   {"recstate", "."},
+                                   {"intent_loc_x", QVariant()},
+                                   {"intent_loc_y", QVariant()},
+                                   {"intentwide", QVariant()},
+                                   {"intentheight", QVariant()}});
     }
     void link(const QString &upper, const QString &lower, const QString &state = ".")
     {

@@ -24,7 +24,11 @@ namespace {
 // A link or detail window that only notes what it was handed.
 struct StandIn : QWidget, KeysTarget
 {
-    StandIn(const QString &name, QStringList *log) : m_name(name), m_log(log) {}
+    StandIn(const QString &name, QStringList *log)
+        : m_name(name)
+        , m_log(log)
+    {
+    }
     void setKeys(const QStringList &keys) override { m_log->append(m_name + " " + keys.join('|')); }
     QString m_name;
     QStringList *m_log;
@@ -49,11 +53,19 @@ struct PadEvents : ProcessPadFixture
         relation("Speed", "Cut");
         relation("Acme", "Cut");
         add("kpis", {{"Name", "Speed"}, {"quadrant", "Efficient"}, {"recstate", "."}});
-        add("process_kpi", {{"parent_process", "Build"}, {"process_name", "Cut"}, {"Name", "Speed"},
-                            {"coord_x", 100}, {"coord_y", 300}, {"recstate", "."}});
+        add("process_kpi", {{"parent_process", "Build"},
+                            {"process_name", "Cut"},
+                            {"Name", "Speed"},
+                            {"coord_x", 100},
+                            {"coord_y", 300},
+                            {"recstate", "."}});
         add("customer", {{"customer", "Acme"}, {"recstate", "."}});
-        add("process_customer", {{"parent_process", "Build"}, {"process_name", "Cut"}, {"customer", "Acme"},
-                                 {"coord_x", 300}, {"coord_y", 300}, {"recstate", "."}});
+        add("process_customer", {{"parent_process", "Build"},
+                                 {"process_name", "Cut"},
+                                 {"customer", "Acme"},
+                                 {"coord_x", 300},
+                                 {"coord_y", 300},
+                                 {"recstate", "."}});
         add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Check twice"}, {"coordx", 500}, {"coordy", 20}});
         for (const char *dept : {"Works", "Sales"})
             add("departments", {{"dept_title", dept}, {"recstate", "."}});
@@ -75,8 +87,8 @@ struct PadEvents : ProcessPadFixture
             return menu.get();
         });
         setPopupHandler([this](QMenu *menu, QWidget *) { popped.append(menu->objectName()); });
-        for (const char *form : {"frmProcessKPI", "frmProcessSupplier", "frmCustStatus", "frmResourceTask",
-                                 "frmPorcessorShow"})
+        for (const char *form :
+             {"frmProcessKPI", "frmProcessSupplier", "frmCustStatus", "frmResourceTask", "frmPorcessorShow"})
             WindowRegistry::registerWindow(form, [this, name = QString(form)] {
                 auto *w = new StandIn(name, &opened);
                 standIns.emplace_back(w);
@@ -354,8 +366,13 @@ TEST_F(PadEvents, LinkDeletedEitherWayInThisModelOnly)
     EXPECT_EQ(relations(), QStringList({"Speed>Cut", "Acme>Cut"}));
     EXPECT_EQ(count("SELECT count(*) FROM process_relations WHERE parent_process = 'Other'"), 1);
     // A lane's link takes its lane row.
-    add("tblSwimLane", {{"parent_process", "Build"}, {"lanestartname", "1lanestart"}, {"laneendname", "4laneend"},
-                        {"startx", 10}, {"starty", 10}, {"endx", 10}, {"endy", 200}});
+    add("tblSwimLane", {{"parent_process", "Build"},
+                        {"lanestartname", "1lanestart"},
+                        {"laneendname", "4laneend"},
+                        {"startx", 10},
+                        {"starty", 10},
+                        {"endx", 10},
+                        {"endy", 200}});
     pad->cmdSave();
     DiagramLink *lane = nullptr;
     for (DiagramLink *l : c()->links()) {
@@ -369,11 +386,11 @@ TEST_F(PadEvents, LinkDeletedEitherWayInThisModelOnly)
 
 TEST_F(PadEvents, TreeListsAndFinds)
 {
-    add("process_customer", {{"parent_process", "Build"}, {"process_name", "Paint"}, {"customer", "Gone"},
-                             {"recstate", "."}});
+    add("process_customer",
+        {{"parent_process", "Build"}, {"process_name", "Paint"}, {"customer", "Gone"}, {"recstate", "."}});
     add("customer", {{"customer", "Gone"}, {"recstate", "D"}});
-    add("process_customer", {{"parent_process", "Build"}, {"process_name", "Paint"}, {"customer", "Customers"},
-                             {"recstate", "."}});
+    add("process_customer",
+        {{"parent_process", "Build"}, {"process_name", "Paint"}, {"customer", "Customers"}, {"recstate", "."}});
     add("customer", {{"customer", "Customers"}, {"recstate", "."}});
     QTreeWidgetItem *root = pad->tree()->topLevelItem(0);
     QTreeWidgetItem *customers = root->child(3);

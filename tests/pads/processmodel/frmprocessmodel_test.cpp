@@ -52,7 +52,8 @@ struct FakeWalks : ProcessPadSaveWalks
 {
     bool SaveModelSymbols(DiagramControl &, const QString &) override
     {
-        session().writableDatabase().exec("INSERT INTO diagramnotes (diagram, Notes, coordx) VALUES ('Build', 'saved', 5)");
+        session().writableDatabase().exec(
+            "INSERT INTO diagramnotes (diagram, Notes, coordx) VALUES ('Build', 'saved', 5)");
         ++symbolsRuns;
         return false;
     }
@@ -79,8 +80,12 @@ struct ProcessPadWindow : ProcessPadFixture
         placed("Cut", 100, 100);
         placed("Paint", 300, 100);
         relation("Cut", "Paint", "Green");
-        add("departments", {{"dept_title", "Works"}, {"recstate", "."}, {"intentwide", 120}, {"intentheight", 60},
-                            {"forecolour", 255}, {"backcolour", 0}});
+        add("departments", {{"dept_title", "Works"},
+                            {"recstate", "."},
+                            {"intentwide", 120},
+                            {"intentheight", 60},
+                            {"forecolour", 255},
+                            {"backcolour", 0}});
     }
     void TearDown() override
     {
@@ -108,8 +113,8 @@ struct ProcessPadWindow : ProcessPadFixture
 TEST_F(ProcessPadWindow, OpensOnAModelAndListsItsTree)
 {
     auto pad = open();
-    EXPECT_EQ(padTexts(*pad), QStringList({"Generic Rectangle:Works", "Top Process:Build", "ownedprocess:Cut",
-                                           "Process:Paint"}));
+    EXPECT_EQ(padTexts(*pad),
+              QStringList({"Generic Rectangle:Works", "Top Process:Build", "ownedprocess:Cut", "Process:Paint"}));
     EXPECT_EQ(pad->pad()->symbols().first()->userId(), 0);
     QTreeWidgetItem *root = pad->tree()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
@@ -129,18 +134,22 @@ TEST_F(ProcessPadWindow, ToolbarByEditRightAndModules)
     FakeWalks walks;
     ProcessPadSaveWalks::install(&walks);
     auto pad = open();
-    const QStringList editing = {"cmdClear",  "cmdClip",   "cmdCustomer", "cmdDoc",      "cmdEconomic",
-                                 "cmdEffective", "cmdEfficient", "cmdEvolve", "cmdGantt", "cmdLaneOwner",
-                                 "cmdPrint",  "cmdProcess2", "cmdQuit",   "cmdResource", "cmdSave",
-                                 "cmdSpare1", "cmdSpare2", "cmdSupplier", "cmdSwimLane", "cmdText",
-                                 "cmdViewMovie", "cmdZoomIn", "cmdZoomOut"};
+    const QStringList editing = {"cmdClear",     "cmdClip",      "cmdCustomer", "cmdDoc",      "cmdEconomic",
+                                 "cmdEffective", "cmdEfficient", "cmdEvolve",   "cmdGantt",    "cmdLaneOwner",
+                                 "cmdPrint",     "cmdProcess2",  "cmdQuit",     "cmdResource", "cmdSave",
+                                 "cmdSpare1",    "cmdSpare2",    "cmdSupplier", "cmdSwimLane", "cmdText",
+                                 "cmdViewMovie", "cmdZoomIn",    "cmdZoomOut"};
     EXPECT_EQ(visibleButtons(*pad), editing);
-    for (const char *library : {"halvernTNStakeholder.dll", "halverntnisit.dll", "halverntnstores.dll",
-                                "halvernSoftMeasures.dll"})
+    for (const char *library :
+         {"halvernTNStakeholder.dll", "halverntnisit.dll", "halverntnstores.dll", "halvernSoftMeasures.dll"})
         program.addFile(library);
     pad->SetToolbarByMode();
     QStringList all = editing;
-    all << "cmdDashboard" << "cmdISIT" << "cmdLeanAnalysis" << "cmdStakeholder" << "cmdStore";
+    all << "cmdDashboard"
+        << "cmdISIT"
+        << "cmdLeanAnalysis"
+        << "cmdStakeholder"
+        << "cmdStore";
     all.sort();
     EXPECT_EQ(visibleButtons(*pad), all);
 }
@@ -148,7 +157,8 @@ TEST_F(ProcessPadWindow, ToolbarByEditRightAndModules)
 TEST_F(ProcessPadWindow, LayersAreRememberedExactlyAndSwitchTheDrawing)
 {
     add("customer", {{"customer", "Acme"}, {"recstate", "."}});
-    add("process_customer", {{"parent_process", "Build"}, {"customer", "Acme"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
+    add("process_customer",
+        {{"parent_process", "Build"}, {"customer", "Acme"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
     relation("Acme", "Cut");
     Settings::setValue("Process", "StakeholderOn", " True");
     Settings::setValue("Process", "ResourceOn", "true");
@@ -182,7 +192,8 @@ TEST_F(ProcessPadWindow, LayersAreRememberedExactlyAndSwitchTheDrawing)
 
 TEST_F(ProcessPadWindow, SymbolButtonsPlaceBySelectionWithFreshKeys)
 {
-    add("tblprocess_or", {{"process_name", "Build"}, {"or_title", "Old choice"}, {"or_name", "OR20"}, {"recstate", "D"}});
+    add("tblprocess_or",
+        {{"process_name", "Build"}, {"or_title", "Old choice"}, {"or_name", "OR20"}, {"recstate", "D"}});
     add("tblSwimLane", {{"parent_process", "Build"}, {"lanestartname", "2lanestart"}, {"laneendname", "x"}});
     auto pad = open();
     DiagramControl *c = pad->pad();
@@ -190,8 +201,9 @@ TEST_F(ProcessPadWindow, SymbolButtonsPlaceBySelectionWithFreshKeys)
     c->deselectAll();
     pad->placeSymbol("cmdResource");
     DiagramSymbol *resource = c->symbols().last();
-    EXPECT_EQ(QString("%1 %2,%3 %4").arg(resource->text()).arg(resource->left()).arg(resource->top()).arg(resource->userId()),
-              "Resource 1,1 10");
+    EXPECT_EQ(
+        QString("%1 %2,%3 %4").arg(resource->text()).arg(resource->left()).arg(resource->top()).arg(resource->userId()),
+        "Resource 1,1 10");
     // Store, IS/IT and Doc need one selected symbol, but use a number all the same.
     pad->placeSymbol("cmdDoc");
     EXPECT_EQ(c->symbols().last(), resource);
@@ -222,7 +234,8 @@ TEST_F(ProcessPadWindow, SymbolButtonsPlaceBySelectionWithFreshKeys)
     EXPECT_EQ(all.last()->userName(), "5laneend");
     EXPECT_EQ(c->links().last()->userName(), "8swimlane");
     EXPECT_FALSE(pad->button("cmdSwimLane")->isEnabled());
-    EXPECT_EQ(msgs.lastText(), "You must position your swim lane, and then save the model before you can add another lane!");
+    EXPECT_EQ(msgs.lastText(),
+              "You must position your swim lane, and then save the model before you can add another lane!");
 }
 
 TEST_F(ProcessPadWindow, EmptyPadDeptFlowAndNoTopProcess)
@@ -241,7 +254,12 @@ TEST_F(ProcessPadWindow, EmptyPadDeptFlowAndNoTopProcess)
     pad.cmdDept();
     ASSERT_EQ(padTexts(pad), QStringList({"Generic Rectangle:Works", "Top Process:Top Process"}));
     DiagramSymbol *box = pad.pad()->symbols().first();
-    EXPECT_EQ(QString("%1 %2x%3 %4,%5").arg(box->userId()).arg(box->width()).arg(box->height()).arg(box->left()).arg(box->top()),
+    EXPECT_EQ(QString("%1 %2x%3 %4,%5")
+                  .arg(box->userId())
+                  .arg(box->width())
+                  .arg(box->height())
+                  .arg(box->left())
+                  .arg(box->top()),
               "0 120x60 360,160");
     EXPECT_EQ(box->textColor(), 255);
     EXPECT_FALSE(box->hasBackColor());
@@ -281,8 +299,10 @@ TEST_F(ProcessPadWindow, ActivationTakesTheLastDepartmentBoxBeforeTheTopProcess)
     auto pad = open();
     pad->pad()->clear();
     int id = 1;
-    for (const auto &[className, text] : {std::pair{"Generic Rectangle", "Works"}, {"Generic Rectangle", "Stores"},
-                                          {"Top Process", "Build"}, {"Generic Rectangle", "Late"}}) {
+    for (const auto &[className, text] : {std::pair{"Generic Rectangle", "Works"},
+                                          {"Generic Rectangle", "Stores"},
+                                          {"Top Process", "Build"},
+                                          {"Generic Rectangle", "Late"}}) {
         DiagramSymbolDef def;
         def.className = QString::fromLatin1(className);
         def.text = def.userName = QString::fromLatin1(text);
@@ -453,7 +473,8 @@ TEST_F(ProcessPadSample, MenusOpenPadsAndDrawingLeavesTheFileUnchanged)
         EXPECT_TRUE(box->currentText().endsWith("Make and Deliver Garden Furniture")) << name;
         QStyleOptionComboBox option;
         option.initFrom(box);
-        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                         box);
         EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText())) << name;
     }
     for (QMdiSubWindow *sub : area->subWindowList())
@@ -467,8 +488,8 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
 {
     Database &db = *session().dbModel;
     const QStringList before = rowsAndKeys(db);
-    const QList<QVariantList> models =
-        db.rows("SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process");
+    const QList<QVariantList> models = db.rows(
+        "SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process");
     ASSERT_GE(models.size(), 3);
     for (const QVariantList &m : models) {
         const QString dept = m.at(0).toString();
@@ -490,7 +511,11 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
         const auto deptBox = [&pad] {
             for (const DiagramSymbol *s : pad.pad()->symbols()) {
                 if (s->className() == ProcessClass::Department)
-                    return QStringLiteral("%1 %2x%3 %4").arg(s->text()).arg(s->width()).arg(s->height()).arg(s->backColor());
+                    return QStringLiteral("%1 %2x%3 %4")
+                        .arg(s->text())
+                        .arg(s->width())
+                        .arg(s->height())
+                        .arg(s->backColor());
             }
             return QString();
         };
@@ -540,8 +565,8 @@ TEST_F(ProcessPadSample, RefusedRenamesLeaveTheModelAsItWas)
 {
     Database &db = *session().dbModel;
     const QString top = "Make and Deliver Garden Furniture";
-    for (const auto &[drawn, taken] : QList<std::pair<QString, QString>>{
-             {top, "Design New Product Range"}, {"Inspect and Pack", "Raise Invoice"}}) {
+    for (const auto &[drawn, taken] :
+         QList<std::pair<QString, QString>>{{top, "Design New Product Range"}, {"Inspect and Pack", "Raise Invoice"}}) {
         SCOPED_TRACE(drawn.toStdString());
         frmProcessModel pad;
         pad.setRecord("Production", top);
@@ -641,8 +666,8 @@ TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
     link(decision, on("Inspect and Pack"));
     link(kpi, process);
     link(customer, process);
-    const QStringList added{"Oil and Wax Finish", "Finish Defects per Batch", "Riverside Garden Rooms", "Rework needed?",
-                            "Finishing Crew", "Oil needs a day to dry."};
+    const QStringList added{"Oil and Wax Finish", "Finish Defects per Batch", "Riverside Garden Rooms",
+                            "Rework needed?",     "Finishing Crew",           "Oil needs a day to dry."};
     // What the user placed: a process of the pad's department is drawn as "ownedprocess", lane
     // points carry the lane's name, and a customer is drawn once per process it serves.
     const auto drawn = [&] {
@@ -674,9 +699,9 @@ TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
               QStringList{"Oil and Wax Finish|" + top + "|Production|A"});
     EXPECT_EQ(rows("SELECT source_entity, dest_entity, recstate FROM process_relations WHERE parent_process = ? AND "
                    "recstate = 'A' AND (dest_entity LIKE 'O%' OR source_entity LIKE 'O%') ORDER BY source_entity"),
-              QStringList({"Assemble and Finish Furniture|Oil and Wax Finish|A", "Finish Defects per Batch|Oil and Wax Finish|A",
-                           decisionKey + "|Inspect and Pack|A", "Oil and Wax Finish|" + decisionKey + "|A",
-                           "Riverside Garden Rooms|Oil and Wax Finish|A"}));
+              QStringList({"Assemble and Finish Furniture|Oil and Wax Finish|A",
+                           "Finish Defects per Batch|Oil and Wax Finish|A", decisionKey + "|Inspect and Pack|A",
+                           "Oil and Wax Finish|" + decisionKey + "|A", "Riverside Garden Rooms|Oil and Wax Finish|A"}));
     EXPECT_EQ(rows("SELECT process_name, Name FROM process_kpi WHERE parent_process = ? AND recstate = 'A'"),
               QStringList{"Oil and Wax Finish|Finish Defects per Batch"});
     EXPECT_EQ(rows("SELECT process_name, customer FROM process_customer WHERE parent_process = ? AND recstate = 'A' "
@@ -688,13 +713,13 @@ TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
     EXPECT_EQ(rows("SELECT Notes FROM diagramnotes WHERE diagram = ? AND Notes LIKE 'Oil%'"),
               QStringList{"Oil needs a day to dry."});
     // Audit rows as the savers write them.
-    for (const auto &[operation, key] : QList<std::pair<QString, QString>>{
-             {"Add", "Oil and Wax Finish"},
-             {"Add", "Production Oil and Wax Finish"},
-             {"Add", "Finish Defects per Batch"},
-             {"Add", "Oil and Wax Finish Finish Defects per Batch"},
-             {"Add", "Riverside Garden Rooms"},
-             {"Add", "Assemble and Finish Furniture Oil and Wax Finish"}})
+    for (const auto &[operation, key] :
+         QList<std::pair<QString, QString>>{{"Add", "Oil and Wax Finish"},
+                                            {"Add", "Production Oil and Wax Finish"},
+                                            {"Add", "Finish Defects per Batch"},
+                                            {"Add", "Oil and Wax Finish Finish Defects per Batch"},
+                                            {"Add", "Riverside Garden Rooms"},
+                                            {"Add", "Assemble and Finish Furniture Oil and Wax Finish"}})
         EXPECT_EQ(audited(operation, key), 1) << key.toStdString();
 
     // A fresh pad on the model draws what was left.
@@ -718,7 +743,8 @@ TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
     EXPECT_EQ(audited("Change strand Blue", "Assemble and Finish Furniture Oil and Wax Finish"), 1);
     const auto strandOf = [&] {
         for (DiagramLink *l : c->links()) {
-            if (l->destination()->text() == "Oil and Wax Finish" && l->source()->text() == "Assemble and Finish Furniture")
+            if (l->destination()->text() == "Oil and Wax Finish"
+                && l->source()->text() == "Assemble and Finish Furniture")
                 return l->className();
         }
         return QString();
@@ -847,9 +873,9 @@ struct ProductionsPad : ProcessPadSample
         msgs.clear();
         msgs.setDefaultAnswer(AnswerNo);
         pad->button("cmdSave")->click();
-        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed "
-                                                  + QString(k.reported)
-                                                  + " since the process model was drawn: not saved."});
+        EXPECT_EQ(msgs.titledTexts(),
+                  QStringList{"The Travonel: Another user has renamed or removed " + QString(k.reported)
+                              + " since the process model was drawn: not saved."});
         EXPECT_EQ(heldRows(db, k.held, {top}), theirs);
         ASSERT_FALSE(pad->hasUnsavedChanges());
     }
@@ -989,7 +1015,6 @@ TEST_F(ProductionsPad, ASaveWritesOnlyThePlacesThisUserChanged)
               moved);
 }
 
-
 // Two users on Production's model, drawn with a swim lane. For each kind of row the pad writes,
 // the other copy removes the row, marks it deleted or points it elsewhere after this pad drew it;
 // this user drags a symbol by the mouse and saves: the row stays as the other copy left it (with
@@ -1044,8 +1069,7 @@ TEST_F(ProductionsPad, RowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
          "Oakwood Timber Merchants", "the link from Oakwood Timber Merchants to Cut and Machine Timber"},
         {"a swim lane removed", "DELETE FROM tblSwimLane WHERE parent_process = ?",
          "SELECT * FROM tblSwimLane WHERE parent_process = ?", "Inspect and Pack", "the swim lane 1lanestart"},
-        {"a KPI's record removed",
-         "DELETE FROM kpis WHERE Name = 'Orders Despatched on Time' AND ? IS NOT NULL",
+        {"a KPI's record removed", "DELETE FROM kpis WHERE Name = 'Orders Despatched on Time' AND ? IS NOT NULL",
          "SELECT (SELECT count(*) FROM kpis WHERE Name = 'Orders Despatched on Time'), k.* FROM process_kpi k "
          "WHERE parent_process = ? AND Name = 'Orders Despatched on Time'",
          "Orders Despatched on Time", "Orders Despatched on Time"},
@@ -1186,8 +1210,10 @@ TEST_F(ProductionsPad, ACustomerRenamedOnThePadKeepsItsAllocations)
 {
     Database &db = *session().dbModel;
     const auto allocations = [&] {
-        return heldRows(db, "SELECT dept_title, customer, recstate FROM dept_customer WHERE customer LIKE 'Greenacre%' "
-                            "ORDER BY _rowid_", {});
+        return heldRows(db,
+                        "SELECT dept_title, customer, recstate FROM dept_customer WHERE customer LIKE 'Greenacre%' "
+                        "ORDER BY _rowid_",
+                        {});
     };
     // The customer's symbols and links as drawn, under whichever name.
     const auto drawnCustomer = [&] {
@@ -1344,12 +1370,27 @@ TEST_F(ProcessPadSample, ANoteOrProcessAnotherUserChangedOrRemovedIsReportedNotA
     const char *notes = "SELECT coalesce(group_concat(Notes, '; '), '') FROM diagramnotes WHERE diagram = ?";
     const Case cases[] = {
         {"note removed", note, "DELETE FROM diagramnotes WHERE Notes = ?", '"' + note + '"', notes, {top}, ""},
-        {"note changed", note, "UPDATE diagramnotes SET Notes = 'Runs start on Tuesdays.' WHERE Notes = ?",
-         '"' + note + '"', notes, {top}, "Runs start on Tuesdays."},
-        {"process marked deleted", process, "UPDATE process SET recstate = 'D' WHERE process_name = ?", process,
-         "SELECT group_concat(recstate) FROM process WHERE process_name = ?", {process}, "D"},
-        {"process removed", process, "DELETE FROM process WHERE process_name = ?", process,
-         "SELECT count(*) FROM process WHERE process_name = ?", {process}, "0"},
+        {"note changed",
+         note,
+         "UPDATE diagramnotes SET Notes = 'Runs start on Tuesdays.' WHERE Notes = ?",
+         '"' + note + '"',
+         notes,
+         {top},
+         "Runs start on Tuesdays."},
+        {"process marked deleted",
+         process,
+         "UPDATE process SET recstate = 'D' WHERE process_name = ?",
+         process,
+         "SELECT group_concat(recstate) FROM process WHERE process_name = ?",
+         {process},
+         "D"},
+        {"process removed",
+         process,
+         "DELETE FROM process WHERE process_name = ?",
+         process,
+         "SELECT count(*) FROM process WHERE process_name = ?",
+         {process},
+         "0"},
     };
     Database &db = *session().dbModel;
     const QString processState = db.scalar("SELECT recstate FROM process WHERE process_name = ?", {process}).toString();
@@ -1421,10 +1462,7 @@ struct ProcessPadNewModel : OpenModelFixture
         OpenModelFixture::TearDown();
     }
     QWidget *viewport() const { return chart->view()->viewport(); }
-    QPoint shownAt(const DiagramSymbol *s) const
-    {
-        return chart->view()->mapFromScene(QRectF(s->bounds()).center());
-    }
+    QPoint shownAt(const DiagramSymbol *s) const { return chart->view()->mapFromScene(QRectF(s->bounds()).center()); }
     // Whether the view begins where the drawing does: nothing left of the edge shows.
     bool edgeAtViewLeft() const
     {

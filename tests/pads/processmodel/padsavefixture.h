@@ -67,5 +67,4 @@ struct PadSave : ProcessPadFixture
     qint32 nextId = 100;
 };
 
-
 } // namespace zerv::test

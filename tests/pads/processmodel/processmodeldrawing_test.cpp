@@ -15,8 +15,8 @@ TEST_F(Drawing, ProcessesByKindStateAndPlace)
     process("Sand", "Build", "Works", "D");
     process("Pack", "Build", "Works");
     placed("Cut", 500, 300);
-    placed("Paint");                 // no place: 120 right of the previous left, top 200
-    placed("Sand", 10, 10);          // its process is marked "D"
+    placed("Paint");        // no place: 120 right of the previous left, top 200
+    placed("Sand", 10, 10); // its process is marked "D"
     placed("Pack", 20, 20, "Works", "D");
     const qint64 ghost = placed("Ghost", 30, 30); // names no process
     placed("Start Process 1", 40, 40);
@@ -79,32 +79,75 @@ TEST_F(Drawing, ElementsLiveMasterDeleted)
 {
     add("customer", {{"customer", "Acme"}, {"recstate", "."}});
     add("customer", {{"customer", "Gone"}, {"recstate", "D"}});
-    add("process_customer", {{"parent_process", "Build"}, {"customer", "acme"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
-    add("process_customer", {{"parent_process", "Build"}, {"customer", "Gone"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
+    add("process_customer",
+        {{"parent_process", "Build"}, {"customer", "acme"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
+    add("process_customer",
+        {{"parent_process", "Build"}, {"customer", "Gone"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
     add("process_customer", {{"parent_process", "Build"}, {"customer", "?"}, {"recstate", "."}});
     add("tblISIT", {{"Title", "Ledger"}, {"recstate", "."}});
-    add("tblProcessIT", {{"dept_title", "Works"}, {"parent_process", "Build"}, {"Title", "Ledger"}, {"recstate", "."}, {"coord_x", QVariant()}, {"coord_y", QVariant()}});
+    add("tblProcessIT", {{"dept_title", "Works"},
+                         {"parent_process", "Build"},
+                         {"Title", "Ledger"},
+                         {"recstate", "."},
+                         {"coord_x", QVariant()},
+                         {"coord_y", QVariant()}});
     add("tblProcessIT", {{"dept_title", "Other"}, {"parent_process", "Build"}, {"Title", "Ledger"}, {"recstate", "."}});
-    add("tblSwimLaneOwner", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"laneowner", "Foreman"},
-                             {"coordx", 300}, {"coordy", 50}, {"recstate", "."}});
+    add("tblSwimLaneOwner", {{"parent_process", "Build"},
+                             {"dept_title", "Works"},
+                             {"laneowner", "Foreman"},
+                             {"coordx", 300},
+                             {"coordy", 50},
+                             {"recstate", "."}});
     add("stakeholder", {{"stakeholder_name", "Bank"}, {"recstate", "."}});
-    add("tblProcessStakeholder", {{"parent_process", "Build"}, {"stakeholder_name", "Bank"}, {"recstate", "."}, {"coordx", QVariant()}, {"coordy", QVariant()}});
+    add("tblProcessStakeholder", {{"parent_process", "Build"},
+                                  {"stakeholder_name", "Bank"},
+                                  {"recstate", "."},
+                                  {"coordx", QVariant()},
+                                  {"coordy", QVariant()}});
     add("tblProcessStakeholder", {{"parent_process", "Build"}, {"stakeholder_name", "Bank"}, {"recstate", "D"}});
     add("tblStore", {{"storetitle", "Yard"}, {"recstate", "."}});
-    add("tblProcessStore", {{"parent_process", "Build"}, {"storetitle", "Yard"}, {"recstate", "."}, {"coordx", QVariant()}, {"coordy", QVariant()}});
-    add("tblprocess_or", {{"process_name", "Build"}, {"or_title", " Which wood "}, {"or_name", "OR7"}, {"coord_x", 5}, {"coord_y", 6}, {"recstate", "."}});
+    add("tblProcessStore", {{"parent_process", "Build"},
+                            {"storetitle", "Yard"},
+                            {"recstate", "."},
+                            {"coordx", QVariant()},
+                            {"coordy", QVariant()}});
+    add("tblprocess_or", {{"process_name", "Build"},
+                          {"or_title", " Which wood "},
+                          {"or_name", "OR7"},
+                          {"coord_x", 5},
+                          {"coord_y", 6},
+                          {"recstate", "."}});
     add("tblprocess_or", {{"process_name", "Build"}, {"or_title", "Decision"}, {"or_name", "OR8"}, {"recstate", "D"}});
-    add("tblDocumentRegister", {{"LinkedTo", "Build"}, {"DocumentName", "Manual"}, {"recstate", "."}, {"coordx", QVariant()}, {"coordy", QVariant()}});
+    add("tblDocumentRegister", {{"LinkedTo", "Build"},
+                                {"DocumentName", "Manual"},
+                                {"recstate", "."},
+                                {"coordx", QVariant()},
+                                {"coordy", QVariant()}});
     add("resources", {{"res_desc", "Saw"}, {"recstate", "."}});
-    add("process_resource", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"res_desc", "Saw"}, {"coord_x", 1}, {"coord_y", 2}, {"recstate", "."}});
-    add("process_resource", {{"parent_process", "Build"}, {"dept_title", "Finishing"}, {"res_desc", "Saw"}, {"coord_x", 9}, {"coord_y", 9}, {"recstate", "."}});
+    add("process_resource", {{"parent_process", "Build"},
+                             {"dept_title", "Works"},
+                             {"res_desc", "Saw"},
+                             {"coord_x", 1},
+                             {"coord_y", 2},
+                             {"recstate", "."}});
+    add("process_resource", {{"parent_process", "Build"},
+                             {"dept_title", "Finishing"},
+                             {"res_desc", "Saw"},
+                             {"coord_x", 9},
+                             {"coord_y", 9},
+                             {"recstate", "."}});
     add("departments", {{"dept_title", "Timber Co"}, {"recstate", "."}});
-    add("processsupplier", {{"dept_title", "Works"}, {"parent_process", "Build"}, {"supplier", "Timber Co"}, {"recstate", "."}, {"coord_x", QVariant()}, {"coord_y", QVariant()}});
+    add("processsupplier", {{"dept_title", "Works"},
+                            {"parent_process", "Build"},
+                            {"supplier", "Timber Co"},
+                            {"recstate", "."},
+                            {"coord_x", QVariant()},
+                            {"coord_y", QVariant()}});
 
     startSymbols();
-    for (PadElement kind : {PadElement::Resource, PadElement::Customer, PadElement::Supplier, PadElement::Stakeholder,
-                            PadElement::ISIT, PadElement::Document, PadElement::Store, PadElement::Decision,
-                            PadElement::LaneOwner})
+    for (PadElement kind :
+         {PadElement::Resource, PadElement::Customer, PadElement::Supplier, PadElement::Stakeholder, PadElement::ISIT,
+          PadElement::Document, PadElement::Store, PadElement::Decision, PadElement::LaneOwner})
         drawing.DrawElements(kind);
     EXPECT_EQ(drawn(), QStringList({"Resource Saw 1,2 80x40", "Customer Acme 10,20 80x40",
                                     "Supplier Timber Co 100,100 80x40", "Stakeholder Bank 100,100 80x40",
@@ -122,8 +165,12 @@ TEST_F(Drawing, ElementsLiveMasterDeleted)
 // edge, are drawn (the notes at the edge) and kept, on a read-only model and on a writable one.
 TEST_F(Drawing, LoadingKeepsEveryRow)
 {
-    add("tblprocess_or", {{"process_name", "Build"}, {"or_title", "Decision"}, {"or_name", "OR8"},
-                          {"coord_x", 200}, {"coord_y", 300}, {"recstate", "."}});
+    add("tblprocess_or", {{"process_name", "Build"},
+                          {"or_title", "Decision"},
+                          {"or_name", "OR8"},
+                          {"coord_x", 200},
+                          {"coord_y", 300},
+                          {"recstate", "."}});
     add("diagramnotes", {{"diagram", "Build"}, {"Notes", "At the edge"}, {"coordx", 0}, {"coordy", 40}});
     add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Left of it"}, {"coordx", -30}, {"coordy", 80}});
     add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Unplaced"}});
@@ -147,8 +194,13 @@ TEST_F(Drawing, KpisWithTheirDots)
     add("kpis", {{"Name", "Yield"}, {"quadrant", "Efficient"}, {"recstate", "."}});
     add("kpis", {{"Name", "Spend"}, {"quadrant", "Economic View"}, {"recstate", "."}}); // stored by its title
     add("kpis", {{"Name", "Old"}, {"quadrant", "Evolve"}, {"recstate", "D "}});
-    add("process_kpi", {{"parent_process", "Build"}, {"Name", "Yield"}, {"coord_x", 300}, {"coord_y", 200}, {"recstate", "."}});
-    add("process_kpi", {{"parent_process", "Build"}, {"Name", "Spend"}, {"recstate", "."}, {"coord_x", QVariant()}, {"coord_y", QVariant()}});
+    add("process_kpi",
+        {{"parent_process", "Build"}, {"Name", "Yield"}, {"coord_x", 300}, {"coord_y", 200}, {"recstate", "."}});
+    add("process_kpi", {{"parent_process", "Build"},
+                        {"Name", "Spend"},
+                        {"recstate", "."},
+                        {"coord_x", QVariant()},
+                        {"coord_y", QVariant()}});
     add("process_kpi", {{"parent_process", "Build"}, {"Name", "Old"}, {"recstate", "."}});
     startSymbols();
     const qint32 before = drawing.lngUserID;
@@ -194,15 +246,26 @@ TEST_F(Drawing, RelationsDrawnTwiceFromKeptReads)
 {
     process("Cut", "Build", "Works");
     placed("Cut", 100, 100);
-    add("tblSwimLaneOwner", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"laneowner", "Foreman"},
-                             {"coordx", 300}, {"coordy", 50}, {"recstate", "."}});
+    add("tblSwimLaneOwner", {{"parent_process", "Build"},
+                             {"dept_title", "Works"},
+                             {"laneowner", "Foreman"},
+                             {"coordx", 300},
+                             {"coordy", 50},
+                             {"recstate", "."}});
     add("tblDocumentList", {{"DocumentName", "Manual"}, {"recstate", "."}});
     add("tblDocumentList", {{"DocumentName", "Guide"}, {"recstate", "."}});
     for (const char *document : {"Manual", "Guide"})
-        add("tblDocumentRegister", {{"dept_title", "Works"}, {"parent_process", "Build"}, {"LinkedTo", "Build"},
-                                    {"DocumentName", document}, {"recstate", "."}});
-    add("tblDocumentRegister", {{"dept_title", "Works"}, {"parent_process", "Build"}, {"LinkedTo", "Cut"},
-                                {"DocumentName", "manual"}, {"isamended", -1}, {"recstate", "."}});
+        add("tblDocumentRegister", {{"dept_title", "Works"},
+                                    {"parent_process", "Build"},
+                                    {"LinkedTo", "Build"},
+                                    {"DocumentName", document},
+                                    {"recstate", "."}});
+    add("tblDocumentRegister", {{"dept_title", "Works"},
+                                {"parent_process", "Build"},
+                                {"LinkedTo", "Cut"},
+                                {"DocumentName", "manual"},
+                                {"isamended", -1},
+                                {"recstate", "."}});
     relation("Cut", "Foreman", "Red");
     relation("Manual", "Cut");
     relation("Guide", "Cut");
@@ -224,10 +287,10 @@ TEST_F(Drawing, RelationsDrawnTwiceFromKeptReads)
     };
     const auto read = show(false);
     // The lane owner's link comes from the second run.
-    EXPECT_EQ(read.first, QStringList({"Generic Relation Works>Build 1st Relation 3",
-                                       "doubleline Manual>Cut Manual50002107 107",
-                                       "Generic Relation Guide>Cut Guide50004111 111",
-                                       "Red Relationship Cut>Foreman Cut50001 115"}));
+    EXPECT_EQ(read.first,
+              QStringList({"Generic Relation Works>Build 1st Relation 3", "doubleline Manual>Cut Manual50002107 107",
+                           "Generic Relation Guide>Cut Guide50004111 111",
+                           "Red Relationship Cut>Foreman Cut50001 115"}));
     EXPECT_EQ(show(true), read);
 
     relation("Foreman", "Cut", "Blue");
@@ -237,17 +300,28 @@ TEST_F(Drawing, RelationsDrawnTwiceFromKeptReads)
 
 TEST_F(Drawing, LanesSwapTheirFieldsAndNotesKeepTheirSize)
 {
-    add("tblSwimLane", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"lanestartname", "1lanestart"},
-                        {"laneendname", "4laneend"}, {"startx", 100}, {"starty", 300}, {"endx", 100}, {"endy", 900},
+    add("tblSwimLane", {{"parent_process", "Build"},
+                        {"dept_title", "Works"},
+                        {"lanestartname", "1lanestart"},
+                        {"laneendname", "4laneend"},
+                        {"startx", 100},
+                        {"starty", 300},
+                        {"endx", 100},
+                        {"endy", 900},
                         {"recstate", "D"}});
     add("diagramnotes", {{"diagram", "Build"}, {"Notes", QString(90, 'n')}, {"coordx", 40}, {"coordy", 60}});
-    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Sized"}, {"coordx", 40}, {"coordy", 60},
-                         {"TextWidth", 200}, {"TextHeight", 30}});
+    add("diagramnotes", {{"diagram", "Build"},
+                         {"Notes", "Sized"},
+                         {"coordx", 40},
+                         {"coordy", 60},
+                         {"TextWidth", 200},
+                         {"TextHeight", 30}});
     startSymbols();
     drawing.DrawSwimLanes();
     drawing.DrawTextNotes();
-    EXPECT_EQ(drawn(), QStringList({"lanestart 1lanestart 300,100 20x20", "laneend 1lanestart 900,100 20x20",
-                                    "Text Class " + QString(80, 'n') + " 40,60 80x80", "Text Class Sized 40,60 200x30"}));
+    EXPECT_EQ(drawn(),
+              QStringList({"lanestart 1lanestart 300,100 20x20", "laneend 1lanestart 900,100 20x20",
+                           "Text Class " + QString(80, 'n') + " 40,60 80x80", "Text Class Sized 40,60 200x30"}));
     EXPECT_EQ(linkEnds().last(), "swimlane 1lanestart>1lanestart");
 }
 
@@ -256,7 +330,8 @@ TEST_F(Drawing, LayerOffAndOnLeavesTablesAndDoublesNothing)
     process("Cut", "Build", "Works");
     placed("Cut", 100, 100);
     add("customer", {{"customer", "Acme"}, {"recstate", "."}});
-    add("process_customer", {{"parent_process", "Build"}, {"customer", "Acme"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
+    add("process_customer",
+        {{"parent_process", "Build"}, {"customer", "Acme"}, {"coord_x", 10}, {"coord_y", 20}, {"recstate", "."}});
     relation("Acme", "Cut");
     startSymbols();
     drawing.drawModel(ProcessLayers::all());

@@ -29,12 +29,12 @@ struct PadDelete : ProcessPadFixture
                 relation(element, "Cut", {}, ".", top);
             add("process_kpi", {{"parent_process", top}, {"process_name", "Cut"}, {"Name", "Speed"}});
             add("process_customer", {{"parent_process", top}, {"process_name", "Cut"}, {"customer", "Acme"}});
-            add("processsupplier", {{"dept_title", "Works"}, {"parent_process", top}, {"process_name", "Cut"},
-                                    {"supplier", "Bolts"}});
-            add("process_resource", {{"dept_title", "Works"}, {"parent_process", top}, {"process_name", "Cut"},
-                                     {"res_desc", "Saw"}});
-            add("tblProcessIT", {{"dept_title", "Works"}, {"parent_process", top}, {"process_name", "Cut"},
-                                 {"Title", "Ledger"}});
+            add("processsupplier",
+                {{"dept_title", "Works"}, {"parent_process", top}, {"process_name", "Cut"}, {"supplier", "Bolts"}});
+            add("process_resource",
+                {{"dept_title", "Works"}, {"parent_process", top}, {"process_name", "Cut"}, {"res_desc", "Saw"}});
+            add("tblProcessIT",
+                {{"dept_title", "Works"}, {"parent_process", top}, {"process_name", "Cut"}, {"Title", "Ledger"}});
             add("tblProcessStakeholder", {{"parent_process", top}, {"stakeholder_name", "Bank"}, {"recstate", "."}});
             add("tblProcessStore", {{"parent_process", top}, {"storetitle", "Shed"}});
             add("tblprocess_or", {{"process_name", top}, {"or_name", "OR3"}, {"or_title", "Which saw"}});
@@ -52,7 +52,8 @@ struct PadDelete : ProcessPadFixture
     QStringList relationsOf(const QString &top)
     {
         return rows("SELECT source_entity || '>' || dest_entity || ' ' || IFNULL(recstate, '') FROM process_relations "
-                    "WHERE parent_process = '" + top + "' ORDER BY _rowid_");
+                    "WHERE parent_process = '"
+                    + top + "' ORDER BY _rowid_");
     }
 
     ProcessPadDeleteStore store;
@@ -70,8 +71,7 @@ TEST_F(PadDelete, ProcessAnsweredNoChangesNothing)
 }
 
 struct PadDeleteProcess : PadDelete, ::testing::WithParamInterface<bool>
-{
-};
+{};
 
 TEST_P(PadDeleteProcess, LeavesTheModelAndOnASecondYesTheCatalogue)
 {
@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(CatalogueQuestion, PadDeleteProcess, ::testing::Bool())
 TEST_F(PadDelete, UnsavedSymbolsOnlyLeaveThePad)
 {
     const QStringList before = modelDump();
-    for (const QString cls : {"Process", "KPI Economic", "Customer", "Supplier", "Resource", "isitsystem",
-                               "Stakeholder", "storeage", "process_or", "document", "laneowner", "Text Class",
-                               "lanestart", "dashboard"}) {
+    for (const QString cls :
+         {"Process", "KPI Economic", "Customer", "Supplier", "Resource", "isitsystem", "Stakeholder", "storeage",
+          "process_or", "document", "laneowner", "Text Class", "lanestart", "dashboard"}) {
         msgs.clear();
         EXPECT_EQ(store.deleteSymbol(cls, ""), PadDeleteOutcome::Remove) << cls.toStdString();
         // Only a process says so.

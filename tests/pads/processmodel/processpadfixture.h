@@ -29,20 +29,31 @@ struct ProcessPadFixture : OpenModelFixture
     qint64 process(const QString &name, const QString &parent, const QString &dept, const QVariant &state = ".",
                    const QVariant &decomposed = 0)
     {
-        return add("process", {{"process_name", name}, {"parent_process", parent}, {"dept_title", dept},
-                               {"recstate", state}, {"decomposed", decomposed}});
+        return add("process", {{"process_name", name},
+                               {"parent_process", parent},
+                               {"dept_title", dept},
+                               {"recstate", state},
+                               {"decomposed", decomposed}});
     }
     qint64 placed(const QString &name, const QVariant &x = QVariant(), const QVariant &y = QVariant(),
                   const QString &dept = "Works", const QString &state = ".")
     {
-        return add("dept_process", {{"dept_title", dept}, {"parent_process", "Build"}, {"process_name", name},
-                                    {"coord_x", x}, {"coord_y", y}, {"recstate", state}});
+        return add("dept_process", {{"dept_title", dept},
+                                    {"parent_process", "Build"},
+                                    {"process_name", name},
+                                    {"coord_x", x},
+                                    {"coord_y", y},
+                                    {"recstate", state}});
     }
     qint64 relation(const QString &source, const QString &dest, const QVariant &strand = QVariant(),
                     const QString &state = ".", const QString &top = "Build")
     {
-        return add("process_relations", {{"parent_process", top}, {"dept_title", "Works"}, {"source_entity", source},
-                                         {"dest_entity", dest}, {"strandcolour", strand}, {"recstate", state}});
+        return add("process_relations", {{"parent_process", top},
+                                         {"dept_title", "Works"},
+                                         {"source_entity", source},
+                                         {"dest_entity", dest},
+                                         {"strandcolour", strand},
+                                         {"recstate", state}});
     }
     void addPerspectives()
     {

@@ -63,9 +63,9 @@ struct PadSaveKinds : PadSave
     }
 };
 
-const QStringList kElementClasses = {"ownedprocess", "KPI Economic", "Customer", "Supplier", "Resource",
-                                     "isitsystem", "Stakeholder", "storeage", "process_or", "document",
-                                     "laneowner", "Text Class"};
+const QStringList kElementClasses = {"ownedprocess", "KPI Economic", "Customer",    "Supplier",
+                                     "Resource",     "isitsystem",   "Stakeholder", "storeage",
+                                     "process_or",   "document",     "laneowner",   "Text Class"};
 
 } // namespace
 
@@ -98,9 +98,9 @@ TEST_F(PadSaveKinds, RoundTripEveryKind)
     EXPECT_EQ(rows("SELECT startx, starty, endx, endy FROM tblSwimLane"), QStringList({"60|50|60|900"}));
 
     save();
-    EXPECT_EQ(linkRows(), QStringList({"kpi Margin>Cut", "customer Shop>Cut", "supplier Timber Co>Cut",
-                                       "resource Saw>Cut", "it SAP>Cut", "document Manual>Cut",
-                                       "lane 1lanestart>4laneend"}));
+    EXPECT_EQ(linkRows(),
+              QStringList({"kpi Margin>Cut", "customer Shop>Cut", "supplier Timber Co>Cut", "resource Saw>Cut",
+                           "it SAP>Cut", "document Manual>Cut", "lane 1lanestart>4laneend"}));
     for (const char *table : {"process_kpi", "process_customer", "processsupplier", "process_resource", "tblProcessIT",
                               "tblProcessStakeholder", "tblProcessStore", "tblDocumentRegister", "process_relations"}) {
         SCOPED_TRACE(table);
@@ -162,11 +162,13 @@ TEST_F(PadSaveKinds, SeekThenAddPerKind)
         QString expected;
     };
     QList<Case> cases;
-    const QList<std::tuple<QString, QString, QString>> kinds = {
-        {"KPI Evolve", "kpis", "Name"},           {"Customer", "customer", "customer"},
-        {"Supplier", "departments", "dept_title"}, {"Resource", "resources", "res_desc"},
-        {"isitsystem", "tblISIT", "Title"},         {"Stakeholder", "stakeholder", "stakeholder_name"},
-        {"storeage", "tblStore", "storetitle"}};
+    const QList<std::tuple<QString, QString, QString>> kinds = {{"KPI Evolve", "kpis", "Name"},
+                                                                {"Customer", "customer", "customer"},
+                                                                {"Supplier", "departments", "dept_title"},
+                                                                {"Resource", "resources", "res_desc"},
+                                                                {"isitsystem", "tblISIT", "Title"},
+                                                                {"Stakeholder", "stakeholder", "stakeholder_name"},
+                                                                {"storeage", "tblStore", "storetitle"}};
     for (const auto &[cls, table, field] : kinds) {
         cases.append({cls, table, field, nullptr, "A"});
         cases.append({cls, table, field, ".", "."});
@@ -197,8 +199,8 @@ TEST_F(PadSaveKinds, PlacesMarkedDeletedReturn)
 {
     add("tblProcessStakeholder", {{"parent_process", "Build"}, {"stakeholder_name", "Bank"}, {"recstate", "D"}});
     add("tblProcessStore", {{"parent_process", "Build"}, {"storetitle", "Yard"}, {"recstate", "D"}});
-    add("process_customer", {{"parent_process", "Build"}, {"process_name", "Build"}, {"customer", "Shop"},
-                             {"recstate", "D"}});
+    add("process_customer",
+        {{"parent_process", "Build"}, {"process_name", "Build"}, {"customer", "Shop"}, {"recstate", "D"}});
     put("Stakeholder", "Bank", 110, 120);
     put("storeage", "Yard", 130, 140);
     put("Customer", "Shop", 150, 160);
@@ -261,7 +263,8 @@ TEST_F(PadSaveKinds, NewNamesHoldingInvisibleCharactersAreNotSaved)
     for (const QString &row : written)
         EXPECT_FALSE(row.contains(QRegularExpression("[\u200B\u00AD\u202E\u2066]"))) << row.toStdString();
     ASSERT_EQ(messages.seen().size(), 1);
-    EXPECT_TRUE(messages.lastText().startsWith("Names holding invisible characters")) << messages.lastText().toStdString();
+    EXPECT_TRUE(messages.lastText().startsWith("Names holding invisible characters"))
+        << messages.lastText().toStdString();
 }
 
 TEST_F(PadSaveKinds, LongNamesAreCutOnceSoASecondSaveMeetsTheRows)
@@ -315,8 +318,13 @@ TEST_F(PadSaveKinds, StoreRenameCarriesPlacesAndLinksAndRefusesAHeldTitle)
 
 TEST_F(PadSaveKinds, RenamedLaneOwnerKeepsOneRow)
 {
-    add("tblSwimLaneOwner", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"laneowner", "Finishing"},
-                             {"coordx", 10}, {"coordy", 20}, {"swimlanenotes", "night shift"}, {"recstate", "."}});
+    add("tblSwimLaneOwner", {{"parent_process", "Build"},
+                             {"dept_title", "Works"},
+                             {"laneowner", "Finishing"},
+                             {"coordx", 10},
+                             {"coordy", 20},
+                             {"swimlanenotes", "night shift"},
+                             {"recstate", "."}});
     put("laneowner", "Painting", 40, 120, "Finishing");
     save();
     EXPECT_EQ(rows("SELECT laneowner, coordx, coordy, swimlanenotes, recstate FROM tblSwimLaneOwner"),
@@ -347,8 +355,12 @@ TEST_F(PadSaveKinds, EditedNoteRewritesItsOwnRow)
 // shows the title it was drawn with; a title the user types on the pad is written.
 TEST_F(PadSaveKinds, DecisionTitleIsWrittenOnlyWhenTheUserChangedIt)
 {
-    add("tblprocess_or", {{"process_name", "Build"}, {"or_name", "OR1"}, {"or_title", "Buy or make?"},
-                          {"coord_x", 100}, {"coord_y", 500}, {"recstate", "."}});
+    add("tblprocess_or", {{"process_name", "Build"},
+                          {"or_name", "OR1"},
+                          {"or_title", "Buy or make?"},
+                          {"coord_x", 100},
+                          {"coord_y", 500},
+                          {"recstate", "."}});
     redraw();
     DiagramSymbol *decision = symbol("Buy or make?");
     ASSERT_NE(decision, nullptr);
@@ -403,8 +415,8 @@ TEST_F(PadSaveKinds, LevelAndOwnershipOffer)
 TEST_F(PadSaveKinds, LevelPlaceholderStoresNoLevel)
 {
     const QString level = "SELECT IFNULL(processlevel, '<null>') FROM process WHERE process_name = 'Build'";
-    for (const auto &[shown, stored] : {std::pair("Select", "<null>"), std::pair(" Procedure ", "Procedure"),
-                                        std::pair("Select", "<null>")}) {
+    for (const auto &[shown, stored] :
+         {std::pair("Select", "<null>"), std::pair(" Procedure ", "Procedure"), std::pair("Select", "<null>")}) {
         SCOPED_TRACE(shown);
         this->level = shown;
         save();
@@ -452,8 +464,13 @@ TEST_F(PadSaveKinds, LinkRowsWithBlanksAroundTheirTopProcessAreDrawnAndSaved)
         for (const auto &kind : kinds) {
             SCOPED_TRACE(std::string(kind.table) + " of \"" + parent + "\"");
             db().exec(QString("DELETE FROM %1").arg(kind.table));
-            add(kind.table, {{"parent_process", parent}, {"process_name", "Cut"}, {kind.field, kind.name},
-                             {"dept_title", "Works"}, {"coord_x", 400}, {"coord_y", 100}, {"recstate", "."}});
+            add(kind.table, {{"parent_process", parent},
+                             {"process_name", "Cut"},
+                             {kind.field, kind.name},
+                             {"dept_title", "Works"},
+                             {"coord_x", 400},
+                             {"coord_y", 100},
+                             {"recstate", "."}});
             redraw();
             DiagramSymbol *drawn = symbol(kind.name);
             ASSERT_NE(drawn, nullptr);
@@ -461,7 +478,8 @@ TEST_F(PadSaveKinds, LinkRowsWithBlanksAroundTheirTopProcessAreDrawnAndSaved)
             messages.clear();
             save();
             EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
-            EXPECT_EQ(rows(QString("SELECT coord_x || ',' || coord_y FROM %1").arg(kind.table)), QStringList{"420,160"});
+            EXPECT_EQ(rows(QString("SELECT coord_x || ',' || coord_y FROM %1").arg(kind.table)),
+                      QStringList{"420,160"});
         }
     }
 }
@@ -513,8 +531,13 @@ TEST_F(PadSaveKinds, RenamingOneOfAnElementsTwinsRenamesThemAll)
         master.insert("recstate", ".");
         add(c.table, master);
         for (const auto &[process, left] : {std::pair("Cut", 100), std::pair("Paint", 500)}) {
-            add(c.links, {{"parent_process", "Build"}, {"process_name", process}, {c.field, c.oldName},
-                          {"dept_title", "Works"}, {"coord_x", left}, {"coord_y", 100}, {"recstate", "."}});
+            add(c.links, {{"parent_process", "Build"},
+                          {"process_name", process},
+                          {c.field, c.oldName},
+                          {"dept_title", "Works"},
+                          {"coord_x", left},
+                          {"coord_y", 100},
+                          {"recstate", "."}});
             relation(c.oldName, process);
         }
         QVariantMap held = c.master;
@@ -532,7 +555,8 @@ TEST_F(PadSaveKinds, RenamingOneOfAnElementsTwinsRenamesThemAll)
         };
         const auto names = [&] {
             return rows(QString("SELECT %1 FROM %2 ORDER BY _rowid_").arg(c.field, c.table))
-                   + rows(QString("SELECT %1 FROM %2 WHERE process_name <> 'Build' ORDER BY _rowid_").arg(c.field, c.links));
+                   + rows(QString("SELECT %1 FROM %2 WHERE process_name <> 'Build' ORDER BY _rowid_")
+                              .arg(c.field, c.links));
         };
         const QStringList before = names();
         QList<DiagramSymbol *> drawnTwins = twins();
@@ -567,8 +591,13 @@ TEST_F(PadSaveKinds, RenamedSupplierIsSavedAsANewOne)
 {
     add("departments", {{"dept_title", "Timber Co"}, {"layer_desc", "Supplier"}, {"recstate", "."}});
     add("tblorganisationstructure", {{"source_entity", "Timber Co"}, {"dest_entity", "Works"}});
-    add("processsupplier", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"process_name", "Cut"},
-                            {"supplier", "Timber Co"}, {"coord_x", 400}, {"coord_y", 100}, {"recstate", "."}});
+    add("processsupplier", {{"parent_process", "Build"},
+                            {"dept_title", "Works"},
+                            {"process_name", "Cut"},
+                            {"supplier", "Timber Co"},
+                            {"coord_x", 400},
+                            {"coord_y", 100},
+                            {"recstate", "."}});
     relation("Timber Co", "Cut");
     redraw();
     ASSERT_NE(symbol("Timber Co"), nullptr);

@@ -1,11 +1,10 @@
-#include "padsavefixture.h"
 #include "pads/processmodel/processpadsaverows.h"
+#include "padsavefixture.h"
 #include "platform/dberror.h"
 
 #include <functional>
 
 namespace zerv::test {
-
 
 TEST_F(PadSave, ProcessesPlacedAndSavedAgainAsEdits)
 {
@@ -76,8 +75,12 @@ TEST_F(PadSave, RefusedRenameLeavesTheSymbolAndItsLinksUnsaved)
 // A note at the pad's left edge is kept by a save and drawn there again.
 TEST_F(PadSave, NoteAtTheLeftEdgeSurvivesSaveAndReload)
 {
-    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Edge note"}, {"coordx", 0}, {"coordy", 50},
-                         {"TextWidth", 120}, {"TextHeight", 40}});
+    add("diagramnotes", {{"diagram", "Build"},
+                         {"Notes", "Edge note"},
+                         {"coordx", 0},
+                         {"coordy", 50},
+                         {"TextWidth", 120},
+                         {"TextHeight", 40}});
     for (int round = 0; round < 2; ++round) {
         control.clear();
         startSymbols();
@@ -361,7 +364,8 @@ TEST_F(PadSave, HeldRewritesLandAsTheirStatementsWould)
     const auto run = [&] {
         Database &d = db();
         const auto place = [&](const QString &name, const QVariant &x, const QVariant &y, const QString &state) {
-            padrows::upsert(d, "dept_process", at(name), moved, {x, y, state}, added, {"Works", "Build", name, x, y, "A"});
+            padrows::upsert(d, "dept_process", at(name), moved, {x, y, state}, added,
+                            {"Works", "Build", name, x, y, "A"});
         };
         place("Cut", 100, 100, "E");
         place("Cut", 150, 160, "E");
@@ -414,7 +418,8 @@ TEST_F(PadSave, ACheckedRewriteWritesOnlyOverWhatItExpects)
                 std::optional<padrows::WalkRows> walk;
                 if (inAWalk)
                     walk.emplace(d);
-                padrows::rewriteChecked(d, "dept_process", row, {moved, {100, 200, "E"}}, {{"coord_x", "coord_y"}, {10, 20}});
+                padrows::rewriteChecked(d, "dept_process", row, {moved, {100, 200, "E"}},
+                                        {{"coord_x", "coord_y"}, {10, 20}});
                 padrows::writeRows();
                 walk.reset();
                 t.commit();
@@ -437,10 +442,12 @@ TEST_F(PadSave, ProcessDrawnTwiceKeepsTheLastPlace)
     put("Process", "Cut", 120, 200);
     put("Process", "Cut", 300, 310);
     save();
-    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process"), QStringList({"Cut|300|310|E"}));
+    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process"),
+              QStringList({"Cut|300|310|E"}));
     symbol("Cut")->moveTo(130, 210);
     save();
-    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process"), QStringList({"Cut|300|310|E"}));
+    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process"),
+              QStringList({"Cut|300|310|E"}));
     EXPECT_EQ(rows("SELECT printorder, recstate FROM process WHERE process_name = 'Cut'"), QStringList({"1|E"}));
 }
 

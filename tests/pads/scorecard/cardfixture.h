@@ -16,8 +16,8 @@ struct CardFixture : OpenModelFixture
     {
         OpenModelFixture::SetUp();
         db().exec("DELETE FROM zervquads");
-        const char *rows[][2] = {{"Economic", "Money"},  {"Effective", "Effective"}, {"Efficient", "Efficient"},
-                                 {"Evolve", "Growth"},   {"Spare 1", "Spare 1"},     {"Spare 2", "Spare 2"}};
+        const char *rows[][2] = {{"Economic", "Money"}, {"Effective", "Effective"}, {"Efficient", "Efficient"},
+                                 {"Evolve", "Growth"},  {"Spare 1", "Spare 1"},     {"Spare 2", "Spare 2"}};
         for (const auto &r : rows)
             add("zervquads", {{"tnname", r[0]}, {"quadrant_name", r[1]}});
         kpi("Margin", "Money");
@@ -47,7 +47,11 @@ struct CardFixture : OpenModelFixture
     void card(const QString &kpi, const QString &dept, const QString &quadrant, const QVariant &top,
               const QVariant &left, const QString &state = ".")
     {
-        add("zerv", {{"Name", kpi}, {"dept_title", dept}, {"quadrant", quadrant}, {"coordx", top}, {"coordy", left},
+        add("zerv", {{"Name", kpi},
+                     {"dept_title", dept},
+                     {"quadrant", quadrant},
+                     {"coordx", top},
+                     {"coordy", left},
                      {"recstate", state}});
     }
     void structure(const QString &parent, const QString &child)

@@ -51,20 +51,16 @@ TEST_F(BuilderTest, CardDrawsKpisDotsAndKeyWithTheirIds)
     QStringList seen;
     for (const DiagramSymbol *s : w->drawing()->symbols())
         seen << describe(s);
-    EXPECT_EQ(seen, QStringList({"1|Generic Rectangle|Finance|480,400|80x80|Finance",
-                                 "2|KPI Economic|Margin|120,240|80x40|Margin",
-                                 "3|dashboard|.|120,340|20x20|MarginR",
-                                 "4|KPI Effective|Sales|1000,1000|80x40|Sales",
-                                 "5|dashboard|.|1000,1100|20x20|SalesR",
-                                 "20000001|Text Class| Score Card for Finance|40,40|400x40|",
-                                 "20000002|Text Class|Diagram Key|800,80|80x40|",
-                                 "20000003|Generic Rectangle|Department|880,80|80x40|",
-                                 "20000004|KPI Economic|Money|960,80|80x40|",
-                                 "20000005|KPI Effective|Effective|1040,80|80x40|",
-                                 "20000006|KPI Efficient|Efficient|1120,80|80x40|",
-                                 "20000007|KPI Evolve|Growth|1200,80|80x40|",
-                                 "20000008|Spare1|Spare 1|1280,80|80x40|",
-                                 "20000009|Spare2|Spare 2|1360,80|80x40|"}))
+    EXPECT_EQ(seen,
+              QStringList(
+                  {"1|Generic Rectangle|Finance|480,400|80x80|Finance", "2|KPI Economic|Margin|120,240|80x40|Margin",
+                   "3|dashboard|.|120,340|20x20|MarginR", "4|KPI Effective|Sales|1000,1000|80x40|Sales",
+                   "5|dashboard|.|1000,1100|20x20|SalesR", "20000001|Text Class| Score Card for Finance|40,40|400x40|",
+                   "20000002|Text Class|Diagram Key|800,80|80x40|",
+                   "20000003|Generic Rectangle|Department|880,80|80x40|", "20000004|KPI Economic|Money|960,80|80x40|",
+                   "20000005|KPI Effective|Effective|1040,80|80x40|", "20000006|KPI Efficient|Efficient|1120,80|80x40|",
+                   "20000007|KPI Evolve|Growth|1200,80|80x40|", "20000008|Spare1|Spare 1|1280,80|80x40|",
+                   "20000009|Spare2|Spare 2|1360,80|80x40|"}))
         << "Old (KPI deleted), Lost (no KPI) and Gone (taken off the card) are left out";
     EXPECT_EQ(msgs.seen().size(), 1) << "one note for the KPI placed at 1000";
     EXPECT_TRUE(msgs.lastText().startsWith("New Performance Indicators have been automatically added"));
@@ -469,9 +465,8 @@ TEST_F(BuilderTest, WheelAndScrollPad)
     {
         int delta, flags, dy, dx, dzoom;
     };
-    const WheelCase cases[] = {{-120, 3, 100, 0, 0}, {120, 1, -100, 0, 0}, {-120, 2, 0, -100, 0},
-                               {240, 2, 0, 100, 0},  {-120, 0, 0, 0, -1},  {120, 0, 0, 0, 1},
-                               {-120, 4, 0, 0, 0},   {-40, 1, 100, 0, 0}};
+    const WheelCase cases[] = {{-120, 3, 100, 0, 0}, {120, 1, -100, 0, 0}, {-120, 2, 0, -100, 0}, {240, 2, 0, 100, 0},
+                               {-120, 0, 0, 0, -1},  {120, 0, 0, 0, 1},    {-120, 4, 0, 0, 0},    {-40, 1, 100, 0, 0}};
     for (const WheelCase &c : cases) {
         d->setVerticalOrigin(500);
         d->setHorizontalOrigin(500);

@@ -17,8 +17,8 @@
 #include "support/testsupport.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
@@ -159,15 +159,13 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
     QStringList key;
     for (qint32 id = frmKPIRel::KeyFirstId + 1; byId(*w, id); ++id)
         key << describe(byId(*w, id));
-    EXPECT_EQ(key, QStringList({"20000002|Text Class|Diagram Key|800,160|80x40|",
-                                "20000003|Generic Rectangle|Department|880,80|80x40|",
-                                "20000004|KPI Economic|Money|960,80|80x40|",
-                                "20000005|KPI Effective|Effective|1040,80|80x40|",
-                                "20000006|KPI Efficient|Efficient|1120,80|80x40|",
-                                "20000007|KPI Evolve|Growth|1200,80|80x40|",
-                                "20000008|Parent Dept|Sponsor Dept|880,200|80x40|",
-                                "20000009|Generic RoundRect|User Dept|1040,200|80x40|",
-                                "20000010|Process|Process|1200,200|80x40|"}))
+    EXPECT_EQ(key,
+              QStringList(
+                  {"20000002|Text Class|Diagram Key|800,160|80x40|",
+                   "20000003|Generic Rectangle|Department|880,80|80x40|", "20000004|KPI Economic|Money|960,80|80x40|",
+                   "20000005|KPI Effective|Effective|1040,80|80x40|", "20000006|KPI Efficient|Efficient|1120,80|80x40|",
+                   "20000007|KPI Evolve|Growth|1200,80|80x40|", "20000008|Parent Dept|Sponsor Dept|880,200|80x40|",
+                   "20000009|Generic RoundRect|User Dept|1040,200|80x40|", "20000010|Process|Process|1200,200|80x40|"}))
         << "spare quadrants still titled Spare stay out of the key";
 
     // A second KPI: its dot, no second key; a picker closed unchosen leaves the symbol blank.
@@ -201,8 +199,8 @@ TEST_F(PlanTest, KeyOfFewerQuadrantsLeavesTitlesEmptyAndShowsUsedSpares)
         if (s->className().startsWith("KPI") || s->className().startsWith("Spare"))
             texts << s->className() + '=' + s->text();
     }
-    EXPECT_EQ(texts, QStringList({"KPI Economic=Money", "KPI Effective=Effective", "KPI Efficient=",
-                                  "KPI Evolve=Growth", "Spare1=Social"}));
+    EXPECT_EQ(texts, QStringList({"KPI Economic=Money", "KPI Effective=Effective",
+                                  "KPI Efficient=", "KPI Evolve=Growth", "Spare1=Social"}));
 }
 
 TEST_F(PlanTest, ChildrenAndParentsStandInRowsOfFiveWithPlaceholders)
@@ -214,13 +212,12 @@ TEST_F(PlanTest, ChildrenAndParentsStandInRowsOfFiveWithPlaceholders)
     auto w = open();
     DiagramSymbol *margin = placeKpi(*w, "KPI Economic", "Margin", 400, 800); // X0 800, Y0 400
     QTest::mouseClick(w->cmdLinkedKPI, Qt::LeftButton);
-    EXPECT_EQ(symbolsFrom(*w, 1), QStringList({"1500000|KPI Effective|Sales|640,880|80x80|Sales",
-                                               "1500001|KPI Evolve|No Child Title|880,960|80x80|No Child Title",
-                                               "1500002|KPI Evolve|C1|880,1040|80x80|C1",
-                                               "1500003|KPI Evolve|C2|880,1200|80x80|C2",
-                                               "1500004|KPI Evolve|C3|880,1360|80x80|C3",
-                                               "1500005|KPI Evolve|C4|880,1520|80x80|C4",
-                                               "1500006|KPI Evolve|C5|960,1360|80x80|C5"}))
+    EXPECT_EQ(symbolsFrom(*w, 1),
+              QStringList({"1500000|KPI Effective|Sales|640,880|80x80|Sales",
+                           "1500001|KPI Evolve|No Child Title|880,960|80x80|No Child Title",
+                           "1500002|KPI Evolve|C1|880,1040|80x80|C1", "1500003|KPI Evolve|C2|880,1200|80x80|C2",
+                           "1500004|KPI Evolve|C3|880,1360|80x80|C3", "1500005|KPI Evolve|C4|880,1520|80x80|C4",
+                           "1500006|KPI Evolve|C5|960,1360|80x80|C5"}))
         << "a deleted child's placeholder moves the rest down; the sixth starts a row 80 down, 320 back";
     QStringList l = drawnLinks(*w);
     ASSERT_EQ(l.size(), 7);
@@ -261,16 +258,17 @@ TEST_F(PlanTest, SponsorUsersAndProcessesAroundTheKpi)
     QTest::mouseClick(w->cmdUserDept, Qt::LeftButton);
     selectOnly(*w, margin);
     QTest::mouseClick(w->cmdXQuadrant, Qt::LeftButton);
-    EXPECT_EQ(symbolsFrom(*w, 1), QStringList({"1500001|Generic Rectangle|Finance|400,560|80x80|1500001",
-                                               "1500002|Generic RoundRect|Finance|400,1120|80x80|1500002",
-                                               "4|Process|Make|640,440|80x80|Make",
-                                               "8|Process|Make|640,520|80x80|Make"}))
+    EXPECT_EQ(symbolsFrom(*w, 1),
+              QStringList({"1500001|Generic Rectangle|Finance|400,560|80x80|1500001",
+                           "1500002|Generic RoundRect|Finance|400,1120|80x80|1500002",
+                           "4|Process|Make|640,440|80x80|Make", "8|Process|Make|640,520|80x80|Make"}))
         << "Dead and Nowhere get no symbol; a card row taken off leaves a gap";
     EXPECT_EQ(byText(*w, "Finance")->textColor(), 255);
     EXPECT_EQ(byText(*w, "Finance")->backColor(), 65280);
-    EXPECT_EQ(drawnLinks(*w), QStringList({"Margin>Finance Generic Relation MarginFinance? 2000001",
-                                      "Margin>Finance Used By MarginFinance 2000002",
-                                      "Margin>Make Generic Relation 6Make 6", "Margin>Make Generic Relation 10Make 10"}));
+    EXPECT_EQ(drawnLinks(*w),
+              QStringList({"Margin>Finance Generic Relation MarginFinance? 2000001",
+                           "Margin>Finance Used By MarginFinance 2000002", "Margin>Make Generic Relation 6Make 6",
+                           "Margin>Make Generic Relation 10Make 10"}));
 
     // A KPI without sponsor, and the refusals.
     DiagramSymbol *sales = placeKpi(*w, "KPI Effective", "Sales", 0, 0);
@@ -335,7 +333,7 @@ TEST_F(PlanTest, AKpiOrLinkAnotherUserChangedSinceTheDrawingIsReportedNotWritten
     {
         const char *name;
         const char *theirs;
-        const char *gone;    // as reported
+        const char *gone;      // as reported
         const char *kpisAfter; // the KPIs named Sales or Turnover, with their states
         const char *linkAfter; // Margin's link rows to them
     };
@@ -416,8 +414,7 @@ TEST_F(PlanTest, RemovingALinkMarksItsRowButClearingDoesNot)
     DiagramSymbol *margin = placeKpi(*w, "KPI Economic", "Margin", 400, 800);
     QTest::mouseClick(w->cmdLinkedKPI, Qt::LeftButton);
     w->drawing()->removeLink(w->drawing()->links().first(), DiagramNotify::Events);
-    EXPECT_EQ(db().scalar("SELECT recstate FROM kpi_link WHERE parent_kpi = 'Margin' AND child_kpi = 'Sales'")
-                  .toString(),
+    EXPECT_EQ(db().scalar("SELECT recstate FROM kpi_link WHERE parent_kpi = 'Margin' AND child_kpi = 'Sales'").toString(),
               "D");
     Q_UNUSED(margin);
     QTest::mouseClick(w->cmdfrmIndOrgClear, Qt::LeftButton);
@@ -497,9 +494,9 @@ TEST_F(PlanTest, LinkRightClickOpensTheLinkWindowsAndSurvivesAFailure)
         const char *opens;
     };
     qint32 id = 10;
-    for (const Case &c : {Case{"KPI Economic", "KPI Evolve", "frmKPILink"}, Case{"KPI Economic", "Process", ""},
-                          Case{"Generic Rectangle", "KPI Evolve", "frmDeptRelShow"},
-                          Case{"Spare1", "KPI Evolve", "frmDeptRelShow"}}) {
+    for (const Case &c :
+         {Case{"KPI Economic", "KPI Evolve", "frmKPILink"}, Case{"KPI Economic", "Process", ""},
+          Case{"Generic Rectangle", "KPI Evolve", "frmDeptRelShow"}, Case{"Spare1", "KPI Evolve", "frmDeptRelShow"}}) {
         opened.clear();
         msgs.clear();
         DiagramSymbol *a = w->drawing()->addSymbol({c.sourceClass, "A", "", ++id, 0, 0, 80, 80});

@@ -109,7 +109,8 @@ TEST_F(KpiPlanStoreTest, SaveAddsNewKpisOnceAndPassesOverTheRest)
     const KpiPlanSaveResult result = KpiPlanStore::save(symbols, {});
     EXPECT_TRUE(result.unsaved.isEmpty());
     EXPECT_EQ(db().rows("SELECT Name, quadrant, recstate, dept_title FROM kpis WHERE rowid > 4 ORDER BY rowid"),
-              QList<QVariantList>({{"Profit", "Money", "A", QVariant()}, {QString(200, 'x'), "Growth", "A", QVariant()}}))
+              QList<QVariantList>(
+                  {{"Profit", "Money", "A", QVariant()}, {QString(200, 'x'), "Growth", "A", QVariant()}}))
         << "trimmed, cut to 200, the quadrant's title";
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Margin' AND recstate = '.'"), 1);
     EXPECT_TRUE(audit().isEmpty());
@@ -122,8 +123,11 @@ TEST_F(KpiPlanStoreTest, SaveWritesLinksBetweenKpisOnceEachWayTrimmedAndCut)
     link("Margin", "Sales", "D");
     const QString longName = QString(230, 'y');
     const QList<KpiPlanSymbol> symbols = {
-        planSymbol("KPI Economic", "Margin"),  planSymbol("KPI Effective", " Sales "), planSymbol("Spare1", longName),
-        planSymbol("KPI Evolve", "No Child Title"), planSymbol("Generic Rectangle", "Finance"),
+        planSymbol("KPI Economic", "Margin"),
+        planSymbol("KPI Effective", " Sales "),
+        planSymbol("Spare1", longName),
+        planSymbol("KPI Evolve", "No Child Title"),
+        planSymbol("Generic Rectangle", "Finance"),
     };
     const QList<KpiPlanLink> links = {{0, 1}, {1, 0}, {0, 1}, {1, 2}, {0, 3}, {0, 4}};
     KpiPlanStore::save(symbols, links);
@@ -136,7 +140,8 @@ TEST_F(KpiPlanStoreTest, SaveWritesLinksBetweenKpisOnceEachWayTrimmedAndCut)
 TEST_F(KpiPlanStoreTest, RenameIsCarriedOrLeavesTheSymbolAndItsLinksUnsaved)
 {
     const QList<KpiPlanSymbol> symbols = {planSymbol("KPI Economic", "Gross Margin", "Margin"),
-                                          planSymbol("KPI Effective", "Gone", "Sales", 3), planSymbol("KPI Evolve", "Fresh", {}, 4)};
+                                          planSymbol("KPI Effective", "Gone", "Sales", 3),
+                                          planSymbol("KPI Evolve", "Fresh", {}, 4)};
     const KpiPlanSaveResult result = KpiPlanStore::save(symbols, {{0, 2}, {1, 2}});
     EXPECT_EQ(result.renamed, QList<int>({0}));
     EXPECT_EQ(result.unsaved, QList<int>({1})) << "Gone is another KPI's name: the cascade declines";
@@ -178,9 +183,9 @@ TEST_F(KpiPlanStoreTest, ADeletedLinkIsFlaggedFromAnyKpiClass)
         const char *child;
         bool flagged;
     };
-    for (const Case &c : {Case{"KPI Economic", " Margin ", "Sales", true}, Case{"Spare2", "Nobody", "Sales", true},
-                          Case{"Generic Rectangle", "Old", "Sales", false},
-                          Case{"KPI Economic", "Margin", "Nothing", false}}) {
+    for (const Case &c :
+         {Case{"KPI Economic", " Margin ", "Sales", true}, Case{"Spare2", "Nobody", "Sales", true},
+          Case{"Generic Rectangle", "Old", "Sales", false}, Case{"KPI Economic", "Margin", "Nothing", false}}) {
         EXPECT_EQ(KpiPlanStore::flagLinkDeleted(c.sourceClass, c.parent, c.child), c.flagged) << c.sourceClass;
     }
     EXPECT_EQ(links(), QStringList({"Margin>Sales D", "Margin>Old .", "Margin>Lost .", "Margin>Gone D",

@@ -79,8 +79,8 @@ inline void expectAPrintIntoAGoneFolderSaysWhy(QAbstractButton *print, const Scr
     });
     QTest::mouseClick(print, Qt::LeftButton);
     setPadPrinterChooser({});
-    EXPECT_EQ(msgs.lastText(), "The drawing was not printed: the file \"" + pdf
-                                   + "\" could not be written: No such file or directory.");
+    EXPECT_EQ(msgs.lastText(),
+              "The drawing was not printed: the file \"" + pdf + "\" could not be written: No such file or directory.");
 }
 
 inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)

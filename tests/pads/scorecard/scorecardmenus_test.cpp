@@ -84,8 +84,10 @@ TEST_F(ScoreCardMenuTest, MenusShareOneBuilderAndThePopUpOpensOnePerDepartment)
 // Dept and Clear on one spot, the row framed by its outline and each button met by the mouse.
 TEST_F(ScoreCardMenuTest, ButtonRowStandsAtItsDesignedPlacesWithinItsFrame)
 {
-    const std::pair<const char *, int> places[] = {{"cmdDept", 4080}, {"cmdfrmIndOrgClear", 4035},
-                                                   {"cmdfrmIndOrgSave", 4905}, {"cmdfrmIndOrgPrint", 5730},
+    const std::pair<const char *, int> places[] = {{"cmdDept", 4080},
+                                                   {"cmdfrmIndOrgClear", 4035},
+                                                   {"cmdfrmIndOrgSave", 4905},
+                                                   {"cmdfrmIndOrgPrint", 5730},
                                                    {"cmdfrmIndOrgClip", 6555}};
     RecordHandle &rs = session().rsDepartments;
     rs.setIndex("title");
@@ -251,10 +253,10 @@ TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)
         if (s->userId() >= 1000000 && s->userId() < 20000000)
             drawn << s->className() + '=' + s->text();
     }
-    EXPECT_EQ(drawn, QStringList({"KPI Economic=Debtor Days", "KPI Efficient=Timber Yield per Cubic Metre",
-                                  "Generic Rectangle=Finance and Administration",
-                                  "Generic RoundRect=Sample and Sons", "Generic RoundRect=Finance and Administration",
-                                  "Generic RoundRect=Sales and Marketing"}));
+    EXPECT_EQ(drawn,
+              QStringList({"KPI Economic=Debtor Days", "KPI Efficient=Timber Yield per Cubic Metre",
+                           "Generic Rectangle=Finance and Administration", "Generic RoundRect=Sample and Sons",
+                           "Generic RoundRect=Finance and Administration", "Generic RoundRect=Sales and Marketing"}));
 
     // Reports from the pop-up on the plan's department symbol.
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(plan->parentWidget()));
@@ -269,13 +271,20 @@ TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)
     EXPECT_EQ(print->titleBox()->text(), "Sales and Marketing");
 
     // A new link between the two children, saved, and its notes.
-    DiagramLinkDef between{"Generic Relation", " ", "", 7, {"Debtor Days", 0, nullptr},
-                         {"Timber Yield per Cubic Metre", 0, nullptr}};
+    DiagramLinkDef between{"Generic Relation",
+                           " ",
+                           "",
+                           7,
+                           {"Debtor Days", 0, nullptr},
+                           {"Timber Yield per Cubic Metre", 0, nullptr}};
     DiagramLink *link = d->addLink(between);
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(plan->SaveKPIs());
-    EXPECT_EQ(session().dbModel->scalar("SELECT recstate FROM kpi_link WHERE parent_kpi = 'Debtor Days' AND "
-                                        "child_kpi = 'Timber Yield per Cubic Metre'").toString(),
+    EXPECT_EQ(session()
+                  .dbModel
+                  ->scalar("SELECT recstate FROM kpi_link WHERE parent_kpi = 'Debtor Days' AND "
+                           "child_kpi = 'Timber Yield per Cubic Metre'")
+                  .toString(),
               "A");
     link->setSelected(true);
     plan->linkClick(link, DiagramRightButton);
@@ -344,8 +353,8 @@ TEST_F(ScoreCardMenuTest, UnchangedSavesOfEveryDepartmentsCardAddAndDeleteNothin
 {
     Database &db = *session().dbModel;
     const QStringList before = rowsAndKeys(db);
-    const QList<QVariantList> cards =
-        db.rows("SELECT DISTINCT dept_title FROM zerv WHERE recstate <> 'D' ORDER BY dept_title");
+    const QList<QVariantList> cards = db.rows(
+        "SELECT DISTINCT dept_title FROM zerv WHERE recstate <> 'D' ORDER BY dept_title");
     ASSERT_GE(cards.size(), 5);
     RecordHandle &rs = session().rsDepartments;
     rs.setIndex("title");
@@ -377,9 +386,9 @@ TEST_F(ScoreCardMenuTest, UnchangedSavesOfEveryLinkedKpisPlanAddAndDeleteNothing
 {
     Database &db = *session().dbModel;
     const QStringList before = rowsAndKeys(db);
-    const QList<QVariantList> kpis =
-        db.rows("SELECT Name, quadrant FROM kpis WHERE recstate <> 'D' AND Name IN (SELECT parent_kpi FROM kpi_link "
-                "UNION SELECT child_kpi FROM kpi_link) ORDER BY Name");
+    const QList<QVariantList> kpis = db.rows(
+        "SELECT Name, quadrant FROM kpis WHERE recstate <> 'D' AND Name IN (SELECT parent_kpi FROM kpi_link "
+        "UNION SELECT child_kpi FROM kpi_link) ORDER BY Name");
     ASSERT_GE(kpis.size(), 5);
     WindowRegistry::runMenuCommand("mnuKPITech");
     auto *plan = child<frmKPIRel>();
@@ -402,8 +411,8 @@ TEST_F(ScoreCardMenuTest, UnchangedSavesOfEveryLinkedKpisPlanAddAndDeleteNothing
         answerPicker(name);
         plan->entityClick(kpi, DiagramRightButton);
         ASSERT_EQ(kpi->text(), name);
-        for (QAbstractButton *b : {plan->cmdLinkedKPI, plan->cmdParentKPI, plan->cmdSponsorDept, plan->cmdUserDept,
-                                   plan->cmdXQuadrant}) {
+        for (QAbstractButton *b :
+             {plan->cmdLinkedKPI, plan->cmdParentKPI, plan->cmdSponsorDept, plan->cmdUserDept, plan->cmdXQuadrant}) {
             selectOnly(d, kpi);
             QTest::mouseClick(b, Qt::LeftButton);
         }

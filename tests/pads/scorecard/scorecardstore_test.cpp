@@ -16,8 +16,7 @@ namespace {
 
 using ScoreCardStoreTest = CardFixture;
 
-ScoreCardSymbol kpiSymbol(const QString &cls, const QString &text, const QString &userName, qint32 id, int top,
-                     int left)
+ScoreCardSymbol kpiSymbol(const QString &cls, const QString &text, const QString &userName, qint32 id, int top, int left)
 {
     return {cls, text, userName, id, top, left};
 }
@@ -114,10 +113,10 @@ TEST_F(ScoreCardStoreTest, SaveAddsMovesRevivesAndPassesOverWhatIsNoKpi)
 
 TEST_F(ScoreCardStoreTest, KpiDeptKeyHoldsOneRowPerKpiOnACard)
 {
-    const ScoreCardSaveResult result = ScoreCardStore::save(
-        "Sales Office",
-        {kpiSymbol("KPI Economic", "Margin", "", 2, 10, 10), kpiSymbol("KPI Economic", "margin", "", 3, 90, 90)},
-        "Zerv for Sales Office");
+    const ScoreCardSaveResult result = ScoreCardStore::save("Sales Office",
+                                                            {kpiSymbol("KPI Economic", "Margin", "", 2, 10, 10),
+                                                             kpiSymbol("KPI Economic", "margin", "", 3, 90, 90)},
+                                                            "Zerv for Sales Office");
     EXPECT_TRUE(result.unsaved.isEmpty());
     EXPECT_EQ(count("SELECT count(*) FROM zerv WHERE dept_title = 'Sales Office'"), 1);
     EXPECT_EQ(db().rows("SELECT coordx, recstate FROM zerv WHERE dept_title = 'Sales Office'"),
@@ -129,11 +128,11 @@ TEST_F(ScoreCardStoreTest, KpiDeptKeyHoldsOneRowPerKpiOnACard)
 TEST_F(ScoreCardStoreTest, RenameIsCarriedOrLeavesTheSymbolUnsaved)
 {
     card("Margin", "Sales Office", "Economic", 1, 1);
-    const ScoreCardSaveResult result = ScoreCardStore::save(
-        "Finance",
-        {kpiSymbol("KPI Economic", "Gross Margin", "Margin", 2, 50, 60),
-         kpiSymbol("KPI Effective", "Gone", "Sales", 3, 70, 80)},
-        "Zerv for Finance");
+    const ScoreCardSaveResult result = ScoreCardStore::save("Finance",
+                                                            {kpiSymbol("KPI Economic", "Gross Margin", "Margin", 2, 50,
+                                                                       60),
+                                                             kpiSymbol("KPI Effective", "Gone", "Sales", 3, 70, 80)},
+                                                            "Zerv for Finance");
     EXPECT_EQ(result.renamed, QList<int>({0}));
     EXPECT_EQ(result.unsaved, QList<int>({1})) << "Gone is another KPI's name: the cascade declines";
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Gross Margin'"), 1);
@@ -169,7 +168,7 @@ TEST_F(ScoreCardStoreTest, InjectedFailureChangesNothing)
     const QStringList before = cards();
     db().exec("CREATE TRIGGER injected BEFORE INSERT ON kpis BEGIN SELECT RAISE(ABORT, 'injected'); END");
     const QList<ScoreCardSymbol> symbols = {kpiSymbol("KPI Economic", "Gross Margin", "Margin", 2, 50, 60),
-                                       kpiSymbol("KPI Economic", "Profit", "", 3, 1, 1)};
+                                            kpiSymbol("KPI Economic", "Profit", "", 3, 1, 1)};
     EXPECT_THROW(ScoreCardStore::save("Finance", symbols, "Zerv for Finance"), DbError);
     EXPECT_EQ(cards(), before);
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name IN ('Gross Margin', 'Profit')"), 0);

@@ -35,8 +35,11 @@ struct DecisionTest : MapFixture
     }
     void link(const QString &model, const QString &from, const QString &to)
     {
-        add("process_relations", {{"parent_process", model}, {"source_entity", from}, {"dest_entity", to},
-                                  {"strandcolour", "Red"}, {"recstate", "."}});
+        add("process_relations", {{"parent_process", model},
+                                  {"source_entity", from},
+                                  {"dest_entity", to},
+                                  {"strandcolour", "Red"},
+                                  {"recstate", "."}});
     }
     QString colours()
     {

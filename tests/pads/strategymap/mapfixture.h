@@ -25,9 +25,8 @@ struct MapFixture : OpenModelFixture
     {
         OpenModelFixture::SetUp();
         if (count("SELECT count(*) FROM zervquads") == 0) {
-            const char *rows[][2] = {{"Economic", "Economic"}, {"Effective", "Effective"},
-                                     {"Efficient", "Efficient"}, {"Evolve", "Evolve"},
-                                     {"Spare 1", "Spare 1"},   {"Spare 2", "Spare 2"}};
+            const char *rows[][2] = {{"Economic", "Economic"}, {"Effective", "Effective"}, {"Efficient", "Efficient"},
+                                     {"Evolve", "Evolve"},     {"Spare 1", "Spare 1"},     {"Spare 2", "Spare 2"}};
             for (const auto &r : rows)
                 add("zervquads", {{"tnname", r[0]}, {"quadrant_name", r[1]}});
         }
@@ -46,12 +45,18 @@ struct MapFixture : OpenModelFixture
         dept("Dead", "Internal Dept", "D");
         for (const char *d : {"Finance", "Acme", "Dead"})
             add("zerv", {{"Name", "Margin"}, {"dept_title", d}, {"quadrant", "Economic"}, {"recstate", "."}});
-        add("process", {{"process_name", "Cut"}, {"parent_process", "Make"}, {"dept_title", "Finance"},
-                        {"objective_name", "."}, {"recstate", "."}});
-        add("processsupplier", {{"process_name", "Cut"}, {"parent_process", "Make"}, {"supplier", "Acme"},
-                                {"dept_title", "Finance"}, {"recstate", "."}});
-        add("dept_process", {{"dept_title", "Finance"}, {"process_name", "Cut"}, {"parent_process", "Make"},
-                             {"recstate", "."}});
+        add("process", {{"process_name", "Cut"},
+                        {"parent_process", "Make"},
+                        {"dept_title", "Finance"},
+                        {"objective_name", "."},
+                        {"recstate", "."}});
+        add("processsupplier", {{"process_name", "Cut"},
+                                {"parent_process", "Make"},
+                                {"supplier", "Acme"},
+                                {"dept_title", "Finance"},
+                                {"recstate", "."}});
+        add("dept_process",
+            {{"dept_title", "Finance"}, {"process_name", "Cut"}, {"parent_process", "Make"}, {"recstate", "."}});
         add("objectives", {{"objective_name", "Grow"}, {"recstate", "."}});
     }
 
@@ -63,10 +68,7 @@ struct MapFixture : OpenModelFixture
     {
         add("departments", {{"dept_title", title}, {"layer_desc", layer}, {"recstate", state}});
     }
-    QString state(const QString &sql, const QVariantList &params = {})
-    {
-        return db().scalar(sql, params).toString();
-    }
+    QString state(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toString(); }
 };
 
 // The fixture's model with a map: a control and the drawing's state on a plain window.

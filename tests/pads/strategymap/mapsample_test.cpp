@@ -5,10 +5,10 @@
 #include "pads/strategymap/frmbuildorgfromkpis.h"
 #include "pads/strategymap/frmkpilink.h"
 #include "pads/strategymap/frmprocesssupplier.h"
-#include "resources/frmresourcetask.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "resources/frmresourcetask.h"
 #include "support/modelrows.h"
 #include "support/samplewindowfixture.h"
 
@@ -85,10 +85,7 @@ struct MapSampleTest : SampleWindowFixture
         l->setSelected(true);
         map->drawing().RelationClick(DiagramRightButton);
     }
-    QString model(const QString &sql)
-    {
-        return session().dbModel->scalar(sql).toString();
-    }
+    QString model(const QString &sql) { return session().dbModel->scalar(sql).toString(); }
     // Every row of the table, one text per row, to see what a save changed.
     QStringList rows(const QString &table)
     {
@@ -124,9 +121,8 @@ struct MapSampleTest : SampleWindowFixture
 
 TEST_F(MapSampleTest, NameShowLinkSaveAndDeleteOnTheSampleModel)
 {
-    StrategyMapDrawing::setPicker([](const QString &kind, const QString &) {
-        return kind == QLatin1String("kpis") ? kMargin : kCut;
-    });
+    StrategyMapDrawing::setPicker(
+        [](const QString &kind, const QString &) { return kind == QLatin1String("kpis") ? kMargin : kCut; });
     WindowRegistry::runMenuCommand("mnuStategyMaps");
     map = child<frmBuildOrgFromKPIs>();
     ASSERT_TRUE(map);
@@ -158,9 +154,13 @@ TEST_F(MapSampleTest, NameShowLinkSaveAndDeleteOnTheSampleModel)
     EXPECT_TRUE(window->findChild<frmProcessSupplier *>());
 
     // A KPI-to-department link of the user's own, saved.
-    DiagramSymbol *production = map->map()->addSymbol(
-        {.className = "Generic Rectangle", .text = "Production", .userName = "Production", .left = 1600, .top = 400,
-         .width = 80, .height = 40});
+    DiagramSymbol *production = map->map()->addSymbol({.className = "Generic Rectangle",
+                                                       .text = "Production",
+                                                       .userName = "Production",
+                                                       .left = 1600,
+                                                       .top = 400,
+                                                       .width = 80,
+                                                       .height = 40});
     DiagramLinkDef def;
     def.className = "Generic Relation";
     def.source.symbol = margin;
@@ -183,9 +183,8 @@ TEST_F(MapSampleTest, NameShowLinkSaveAndDeleteOnTheSampleModel)
 TEST_F(MapSampleTest, AHandDrawnLinkTheModelDoesNotKeepIsReported)
 {
     const QString objective = QStringLiteral("Reduce Timber Waste");
-    StrategyMapDrawing::setPicker([&](const QString &kind, const QString &) {
-        return kind == QLatin1String("kpis") ? kMargin : objective;
-    });
+    StrategyMapDrawing::setPicker(
+        [&](const QString &kind, const QString &) { return kind == QLatin1String("kpis") ? kMargin : objective; });
     WindowRegistry::runMenuCommand("mnuStategyMaps");
     map = child<frmBuildOrgFromKPIs>();
     ASSERT_TRUE(map);
@@ -337,7 +336,8 @@ TEST_F(MapSampleTest, WhatAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
         Database other(db.path(), Database::OpenMode::ReadWrite);
         ASSERT_EQ(other.exec("DELETE FROM kpis WHERE Name = 'Debtor Days'"), 1);
         ASSERT_EQ(other.exec("UPDATE departments SET dept_title = 'Joinery' WHERE dept_title = 'Workshop Joinery'"), 1);
-        ASSERT_EQ(other.exec("UPDATE kpi_link SET recstate = 'D' WHERE parent_kpi = ? AND child_kpi = ?", {kMargin, yield}),
+        ASSERT_EQ(other.exec("UPDATE kpi_link SET recstate = 'D' WHERE parent_kpi = ? AND child_kpi = ?",
+                             {kMargin, yield}),
                   1);
     }
     const QStringList kpiLinks = rows("kpi_link");
@@ -346,7 +346,8 @@ TEST_F(MapSampleTest, WhatAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
     QTest::mouseClick(map->button("cmdfrmIndOrgSave"), Qt::LeftButton);
     EXPECT_EQ(msgs.titledTexts(),
               QStringList{"The Travonel: Another user has renamed or removed Debtor Days, Workshop Joinery, the link "
-                          "from " + kMargin + " to " + yield + " since the map was drawn: not saved."});
+                          "from "
+                          + kMargin + " to " + yield + " since the map was drawn: not saved."});
     EXPECT_EQ(model("SELECT count(*) FROM kpis WHERE Name = 'Debtor Days'"), "0");
     EXPECT_EQ(model("SELECT count(*) FROM departments WHERE dept_title = 'Workshop Joinery'"), "0");
     EXPECT_EQ(rows("kpi_link"), kpiLinks) << "no link row added or revived";
@@ -420,7 +421,7 @@ TEST_F(MapSampleTest, TheRowsASaveWroteBesideTheDrawnOnesAreCheckedAgainstAnothe
         Drawn drawn;
         const char *box; // the check box ticked
         QString otherCopy;
-        QString row;   // what the other copy changed, as it stands after the save
+        QString row; // what the other copy changed, as it stands after the save
         QString after;
         QString told;
     } cases[] = {
@@ -518,16 +519,20 @@ TEST_F(MapSampleTest, UnchangedSavesOfEveryRecordsLinksAddAndDeleteNothing)
          "mnuStrategyDepartmentLinks",
          {"mnuStrategyLinks", "mnuStrategyDeptObjectiveLinks", "mnuStrategyDeptProcess", "mnuStrategyDeptIndicators"}},
         // The sample's perspectives are titled by their key words.
-        {"SELECT Name, 'KPI ' || quadrant FROM kpis", "mnuStrategyKPILinks",
+        {"SELECT Name, 'KPI ' || quadrant FROM kpis",
+         "mnuStrategyKPILinks",
          {"mnuStrategyIndicatorDeptLinks", "mnuStrategyIndicatorProcessLinks", "mnuStrategyIndicatorResourceLinks",
           "mnuStrategyIndicatorToIndicatorLinks"}},
-        {"SELECT objective_name, 'Objective' FROM objectives", "mnuStrategyObjectiveLinks",
+        {"SELECT objective_name, 'Objective' FROM objectives",
+         "mnuStrategyObjectiveLinks",
          {"mnuStrategyObjectiveDept", "mnuStrategyObjectiveProcesses"}},
-        {"SELECT DISTINCT process_name, 'Process' FROM process", "mnuStrategyProcessLinks",
+        {"SELECT DISTINCT process_name, 'Process' FROM process",
+         "mnuStrategyProcessLinks",
          {"mnuStrategyProcessResources", "mnuStrategyProcessCustomers", "mnuStrategyProcessPerformanceMeasures",
           "mnuStrategyProcessSuppliers", "mnuStrategyProcessorganisationLinks"}},
         {"SELECT customer, 'Customer' FROM customer", "mnuStrategyCustomerLinks", {"mnuStrategyCustomerProcesses"}},
-        {"SELECT res_desc, 'Resource' FROM resources", "mnuStrategyResourceLinks",
+        {"SELECT res_desc, 'Resource' FROM resources",
+         "mnuStrategyResourceLinks",
          {"mnuStrategyResourceIndicators", "mnuStrategyReourceProcesses"}},
     };
     Database &db = *session().dbModel;
@@ -538,8 +543,7 @@ TEST_F(MapSampleTest, UnchangedSavesOfEveryRecordsLinksAddAndDeleteNothing)
     map = child<frmBuildOrgFromKPIs>();
     ASSERT_TRUE(map);
     for (const Kind &kind : kinds) {
-        const QList<QVariantList> records =
-            db.rows(QString(kind.records) + " WHERE recstate <> 'D' ORDER BY 1");
+        const QList<QVariantList> records = db.rows(QString(kind.records) + " WHERE recstate <> 'D' ORDER BY 1");
         ASSERT_FALSE(records.isEmpty()) << kind.records;
         int drawnOfKind = 0;
         for (const QVariantList &r : records) {

@@ -25,8 +25,7 @@ TEST_F(MapDrawingTest, ChildrenRowAboveAndParentsBelowTheKpi)
     // Column 3, row 12.
     DiagramSymbol *margin = symbol("KPI Economic", "Margin", 1, 240, 440);
     generate(margin, MapGenerator::ChildKpis);
-    EXPECT_EQ(placed(), QStringList({"Sales KPI Effective 240,120"}))
-        << "places of KPIs without a symbol stay empty";
+    EXPECT_EQ(placed(), QStringList({"Sales KPI Effective 240,120"})) << "places of KPIs without a symbol stay empty";
     EXPECT_EQ(linkLines(), QStringList({"Margin>Sales"}));
     generate(margin, MapGenerator::ParentKpis);
     EXPECT_EQ(placed(2), QStringList({"Cost KPI Evolve 240,760"})) << "parents start 320 below the KPI";
@@ -99,11 +98,12 @@ TEST_F(MapDrawingTest, MessagesOfEmptyAndUnlinkedRecords)
     generate(finance, MapGenerator::DeptObjectives);
     DiagramSymbol *cut = symbol("Process", "Cut", 2, 400, 400);
     generate(cut, MapGenerator::ProcessResources);
-    EXPECT_EQ(msgs.titledTexts(), QStringList({
-                                      "The Travonel: There are no Organisation links defined in the current model!",
-                                      "The Travonel: There are no Department Objective links defined in the current model!",
-                                      "The Travonel: There are no Process Resource entries!",
-                                  }));
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList({
+                  "The Travonel: There are no Organisation links defined in the current model!",
+                  "The Travonel: There are no Department Objective links defined in the current model!",
+                  "The Travonel: There are no Process Resource entries!",
+              }));
     EXPECT_EQ(control->symbolCount(), 2);
 }
 
@@ -199,7 +199,8 @@ TEST_F(MapDrawingTest, LinkClickOpensTheLinksWindowByName)
     DiagramSymbol *cut = symbol("Process", "Cut", 5, 200, 200);
     DiagramSymbol *finance = symbol("Generic Rectangle", "Finance", 6, 400, 200);
     DiagramSymbol *shop = symbol("Customer", "Shop", 7, 600, 200);
-    for (DiagramLink *l : {link(margin, sales), link(spare, margin), link(acme, cut), link(acme, finance), link(shop, finance)}) {
+    for (DiagramLink *l :
+         {link(margin, sales), link(spare, margin), link(acme, cut), link(acme, finance), link(shop, finance)}) {
         control->deselectAll();
         l->setSelected(true);
         drawing->RelationClick(DiagramRightButton);
@@ -248,7 +249,8 @@ TEST_F(MapDrawingTest, SaveReportsAndRemovesUnsupportedLinksThenWrites)
     add("process_kpi", {{"process_name", "Cut"}, {"Name", "Margin"}, {"recstate", "."}});
     drawing->save();
     EXPECT_EQ(msgs.titledTexts(),
-              QStringList({"The Travonel: The link from Margin to Cut is currently not supported and will be deleted!"}));
+              QStringList(
+                  {"The Travonel: The link from Margin to Cut is currently not supported and will be deleted!"}));
     EXPECT_EQ(linkLines(), QStringList({"Margin>Works"}));
     EXPECT_EQ(state("SELECT recstate FROM process_kpi"), ".");
     EXPECT_EQ(state("SELECT recstate FROM zerv WHERE dept_title = 'Works'"), "A");

@@ -88,15 +88,17 @@ TEST_F(MapStoreTest, LinkRemovalMarksOnlyTheLinksRow)
         {"Resource", "Saw", "Objective", "Grow", nullptr},
     };
     for (const RemovalCase &c : cases) {
-        const int before = count("SELECT count(*) FROM (SELECT recstate FROM kpi_link UNION ALL SELECT recstate FROM zerv "
-                                 "UNION ALL SELECT recstate FROM processsupplier UNION ALL SELECT recstate FROM "
-                                 "dept_process UNION ALL SELECT recstate FROM dept_objective UNION ALL SELECT recstate "
-                                 "FROM tblorganisationstructure) WHERE recstate = 'D'");
+        const int before = count(
+            "SELECT count(*) FROM (SELECT recstate FROM kpi_link UNION ALL SELECT recstate FROM zerv "
+            "UNION ALL SELECT recstate FROM processsupplier UNION ALL SELECT recstate FROM "
+            "dept_process UNION ALL SELECT recstate FROM dept_objective UNION ALL SELECT recstate "
+            "FROM tblorganisationstructure) WHERE recstate = 'D'");
         const bool written = StrategyMapStore::removeLink({c.sourceClass, c.source, c.destClass, c.dest});
-        const int after = count("SELECT count(*) FROM (SELECT recstate FROM kpi_link UNION ALL SELECT recstate FROM zerv "
-                                "UNION ALL SELECT recstate FROM processsupplier UNION ALL SELECT recstate FROM "
-                                "dept_process UNION ALL SELECT recstate FROM dept_objective UNION ALL SELECT recstate "
-                                "FROM tblorganisationstructure) WHERE recstate = 'D'");
+        const int after = count(
+            "SELECT count(*) FROM (SELECT recstate FROM kpi_link UNION ALL SELECT recstate FROM zerv "
+            "UNION ALL SELECT recstate FROM processsupplier UNION ALL SELECT recstate FROM "
+            "dept_process UNION ALL SELECT recstate FROM dept_objective UNION ALL SELECT recstate "
+            "FROM tblorganisationstructure) WHERE recstate = 'D'");
         EXPECT_EQ(written, c.table != nullptr) << c.source << ">" << c.dest;
         EXPECT_EQ(after - before, c.table ? 1 : 0) << c.source << ">" << c.dest;
     }
@@ -126,8 +128,8 @@ struct SaveCase
 TEST_F(MapStoreTest, SaveWritesEachLinkInItsOneDirection)
 {
     add("resources", {{"res_desc", "Saw"}, {"recstate", "."}});
-    add("process", {{"process_name", "Plane"}, {"parent_process", "Make"}, {"dept_title", "Finance"},
-                    {"recstate", "."}});
+    add("process",
+        {{"process_name", "Plane"}, {"parent_process", "Make"}, {"dept_title", "Finance"}, {"recstate", "."}});
     const SaveCase cases[] = {
         {"KPI Economic", "Margin", "Generic Rectangle", "Works", MapLinkKind::Written,
          "SELECT count(*) FROM zerv WHERE Name = 'Margin' AND dept_title = 'Works' AND quadrant = 'Economic' "
@@ -161,8 +163,10 @@ TEST_F(MapStoreTest, SaveWritesEachLinkInItsOneDirection)
         EXPECT_EQ(StrategyMapStore::linkKind(c.sourceClass, c.destClass), c.kind) << c.source << ">" << c.dest;
         links.append({c.sourceClass, c.source, c.destClass, c.dest});
     }
-    const QList<MapSymbolRow> symbols{{"Generic Rectangle", "Works", 1}, {"Customer", " Shop ", 2},
-                                      {"Process", "?", 3}, {"Text Class", "Key", 20000001}};
+    const QList<MapSymbolRow> symbols{{"Generic Rectangle", "Works", 1},
+                                      {"Customer", " Shop ", 2},
+                                      {"Process", "?", 3},
+                                      {"Text Class", "Key", 20000001}};
     const MapSaveResult first = StrategyMapStore::save(symbols, links, false, false);
     for (const SaveCase &c : cases) {
         if (c.check) {
@@ -184,11 +188,11 @@ TEST_F(MapStoreTest, SaveRevivesMarkedRowsAsEachWriterSays)
     add("dept_objective", {{"dept_title", "Finance"}, {"objective_name", "Grow"}, {"recstate", "D"}});
     add("customer", {{"customer", "Shop"}, {"recstate", "D"}});
     db().exec("UPDATE kpi_link SET recstate = 'D' WHERE child_kpi = 'Sales'");
-    const MapSaveResult result = StrategyMapStore::save(
-        {{"Customer", "Shop", 1}},
-        {{"KPI Effective", "Sales", "Generic Rectangle", "Finance"}, {"Objective", "Grow", "Generic Rectangle", "Finance"},
-         {"KPI Economic", "Margin", "KPI Effective", "Sales"}},
-        false, false);
+    const MapSaveResult result = StrategyMapStore::save({{"Customer", "Shop", 1}},
+                                                        {{"KPI Effective", "Sales", "Generic Rectangle", "Finance"},
+                                                         {"Objective", "Grow", "Generic Rectangle", "Finance"},
+                                                         {"KPI Economic", "Margin", "KPI Effective", "Sales"}},
+                                                        false, false);
     EXPECT_EQ(state("SELECT group_concat(recstate) FROM zerv WHERE Name = 'Sales'"), "E");
     EXPECT_EQ(state("SELECT group_concat(recstate) FROM dept_objective"), "A");
     EXPECT_EQ(state("SELECT group_concat(recstate) FROM kpi_link WHERE child_kpi = 'Sales'"), "A");
@@ -219,7 +223,7 @@ TEST_F(MapStoreTest, ManyLinksToOneEndWriteWhatOneSeekPerLinkWrites)
 
         const MapSaveResult first = StrategyMapStore::save({}, links, false, false);
         EXPECT_EQ(count("SELECT count(*) FROM zerv") - before, 16) << dept.toStdString(); // K4, K5 ... K19
-        EXPECT_EQ(first.changedKeys.size(), 17) << dept.toStdString();                 // and K1 revived
+        EXPECT_EQ(first.changedKeys.size(), 17) << dept.toStdString();                    // and K1 revived
         EXPECT_EQ(state("SELECT group_concat(recstate, '') FROM (SELECT recstate FROM zerv "
                         "WHERE dept_title = ? COLLATE NOCASE AND Name IN ('K1', 'k2', 'K3', 'K5') ORDER BY rowid)",
                         {dept}),

@@ -3,13 +3,13 @@
 #include "mapfixture.h"
 
 #include "forms/controls.h"
+#include "forms/windowregistry.h"
 #include "pads/strategymap/frmbuildorgfromkpis.h"
 #include "pads/strategymap/frmkpilink.h"
 #include "pads/strategymap/frmnewdocument.h"
-#include "pads/strategymap/strategymapregistration.h"
-#include "forms/windowregistry.h"
 #include "pads/strategymap/frmprocesskpi.h"
 #include "pads/strategymap/frmprocesssupplier.h"
+#include "pads/strategymap/strategymapregistration.h"
 #include "support/modulesfake.h"
 
 #include <QCheckBox>
@@ -194,8 +194,10 @@ TEST_F(MapWindowsTest, NewDocumentRegistersOnceAndRefusesPlaceholderNames)
         EXPECT_TRUE(window.saveDocument());
         EXPECT_EQ(window.documentModel(), "Cutting List");
     }
-    EXPECT_EQ(msgs.titledTexts(), QStringList({"Travonel Document Librarian: Your new Document registry entry has been made"}));
-    EXPECT_EQ(state("SELECT LinkedTo || '|' || substr(documentreference, 1, 3) || '|' || recstate FROM tblDocumentList"),
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList({"Travonel Document Librarian: Your new Document registry entry has been made"}));
+    EXPECT_EQ(state(
+                  "SELECT LinkedTo || '|' || substr(documentreference, 1, 3) || '|' || recstate FROM tblDocumentList"),
               "Make|PDF|A");
     session().strParentProcess = "Global";
 }

@@ -91,8 +91,8 @@ TEST(DiagramClear, LinksRemovedTogetherLeaveWhatRemovingEachLeaves)
     DiagramLink *foreign = addLinkByName(*other, "X", "Y");
     for (int i : {0, 2, 3})
         EXPECT_TRUE(each.control->removeLink(each.links.at(i)));
-    EXPECT_EQ(together.control->removeLinks({together.links.at(0), together.links.at(2), together.links.at(0),
-                                             nullptr, foreign, together.links.at(3)}),
+    EXPECT_EQ(together.control->removeLinks({together.links.at(0), together.links.at(2), together.links.at(0), nullptr,
+                                             foreign, together.links.at(3)}),
               3);
     EXPECT_TRUE(foreign->isOnChart());
     for (int i = 0; i < 6; ++i) {

@@ -60,8 +60,7 @@ TEST_F(DiagramGestureTest, ClicksSelectAndReportTheirButton)
     mouse.click(mouse.at(ab->line().center()));
     EXPECT_EQ(control->selectedLink(), ab);
     EXPECT_TRUE(ab->isSelected());
-    EXPECT_EQ(log.lines(), QStringList({"click A 1", "click B 1", "click C 1", "background 1",
-                                        "link click A>B 1"}));
+    EXPECT_EQ(log.lines(), QStringList({"click A 1", "click B 1", "click C 1", "background 1", "link click A>B 1"}));
 }
 
 TEST_F(DiagramGestureTest, RightPressSelectsTheSymbolAloneBeforeTheHandlerRuns)
@@ -69,11 +68,13 @@ TEST_F(DiagramGestureTest, RightPressSelectsTheSymbolAloneBeforeTheHandlerRuns)
     a->setSelected(true);
     c->setSelected(true);
     QString seen;
-    QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(),
-                     [&](DiagramSymbol *s, int button) {
-                         seen = QString("%1 %2 selected=%3 count=%4").arg(s->text()).arg(button)
-                                    .arg(control->selectedSymbol()->text()).arg(control->selectedSymbolCount());
-                     });
+    QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(), [&](DiagramSymbol *s, int button) {
+        seen = QString("%1 %2 selected=%3 count=%4")
+                   .arg(s->text())
+                   .arg(button)
+                   .arg(control->selectedSymbol()->text())
+                   .arg(control->selectedSymbolCount());
+    });
     Mouse mouse(*control);
     mouse.click(mouse.centre(b), Qt::RightButton);
     EXPECT_EQ(seen, "B 2 selected=B count=1");
@@ -238,8 +239,8 @@ TEST_F(DiagramGestureTest, LinkDrawingLetsAPlainDragDrawLinksUntilEscape)
 // never the end of a link.
 TEST_F(DiagramGestureTest, ATitleLiesBeneathTheSymbolsAndStartsNoLink)
 {
-    DiagramSymbol *title = addBox(*control, "Plan for C", DiagramTitleKeyUserId + 1, 20, 250,
-                                  QString(), "Text Class", 400, 40);
+    DiagramSymbol *title = addBox(*control, "Plan for C", DiagramTitleKeyUserId + 1, 20, 250, QString(), "Text Class",
+                                  400, 40);
     EXPECT_LT(title->zValue(), c->zValue());
     title->setSelected(true);
     EXPECT_LT(title->zValue(), c->zValue());
@@ -287,8 +288,8 @@ TEST_F(DiagramGestureTest, DeleteKeyAsksPerSymbolWhileItIsOnTheChartAndSelected)
     control->deselectAll();
     d->setSelected(true);
     QTest::keyClick(control->view(), Qt::Key_Delete);
-    EXPECT_EQ(log.lines(), QStringList({"delete request D onChart=1 selected=1 count=2",
-                                        "link deleted B>D onChart=0 links=0"}));
+    EXPECT_EQ(log.lines(),
+              QStringList({"delete request D onChart=1 selected=1 count=2", "link deleted B>D onChart=0 links=0"}));
 }
 
 TEST_F(DiagramGestureTest, ReadOnlyModeRefusesEveryChangeByTheUser)
@@ -299,18 +300,18 @@ TEST_F(DiagramGestureTest, ReadOnlyModeRefusesEveryChangeByTheUser)
     const QRect aBefore = a->bounds();
     const QRect cBefore = c->bounds();
 
-    mouse.drag(mouse.centre(a), mouse.centre(a) + QPoint(40, 40));                     // move
+    mouse.drag(mouse.centre(a), mouse.centre(a) + QPoint(40, 40)); // move
     c->setSelected(true);
     const QPoint corner = mouse.at(QPointF(c->right(), c->bottom()));
-    mouse.drag(corner, corner + QPoint(40, 40));                                         // resize
-    mouse.drag(mouse.centre(c), mouse.centre(b), Qt::ShiftModifier);                     // link
-    mouse.drag(mouse.at(QPointF(a->left() + 2, a->top() + 30)), mouse.centre(c));        // link
-    mouse.doubleClick(mouse.centre(a));                                                  // rename
+    mouse.drag(corner, corner + QPoint(40, 40));                                  // resize
+    mouse.drag(mouse.centre(c), mouse.centre(b), Qt::ShiftModifier);              // link
+    mouse.drag(mouse.at(QPointF(a->left() + 2, a->top() + 30)), mouse.centre(c)); // link
+    mouse.doubleClick(mouse.centre(a));                                           // rename
     QTest::keyClick(control->view(), Qt::Key_F2);
     EXPECT_EQ(editor(), nullptr);
     control->selectAllSymbols();
     mouse.click(mouse.at(ab->line().center()), Qt::LeftButton, Qt::ControlModifier);
-    QTest::keyClick(control->view(), Qt::Key_Delete);                                    // delete
+    QTest::keyClick(control->view(), Qt::Key_Delete); // delete
 
     EXPECT_EQ(a->bounds(), aBefore);
     EXPECT_EQ(c->bounds(), cBefore);
@@ -346,12 +347,11 @@ TEST_F(DiagramGestureTest, HandlersMayRemoveTheClickedSymbol)
 {
     // A pad removing the symbol in its click handler (the process pad's Top Process does), then
     // running a modal loop (a picker): the symbol must outlive the loop for the view's sake.
-    QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(),
-                     [&](DiagramSymbol *s, int) {
-                         control->removeSymbol(s);
-                         QCoreApplication::processEvents();
-                         EXPECT_EQ(s->text().size(), 1);
-                     });
+    QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(), [&](DiagramSymbol *s, int) {
+        control->removeSymbol(s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s->text().size(), 1);
+    });
     Mouse mouse(*control);
     mouse.drag(mouse.centre(a), mouse.centre(a) + QPoint(50, 50));
     EXPECT_EQ(control->symbolCount(), 2);
@@ -366,17 +366,16 @@ TEST_F(DiagramGestureTest, HandlersMayClearTheChartAndDrawItAgain)
     // modal loop: what the click touched stays readable; the new drawing takes the mouse at once,
     // and the old one is given back when the event loop turns.
     bool redrawn = false;
-    QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(),
-                     [&](DiagramSymbol *s, int) {
-                         if (std::exchange(redrawn, true))
-                             return;
-                         control->clear();
-                         addBox(*control, "A", 1, 40, 40);
-                         addBox(*control, "Z", 9, 300, 260);
-                         QCoreApplication::processEvents();
-                         EXPECT_EQ(s->text(), "C");
-                         EXPECT_FALSE(s->isOnChart());
-                     });
+    QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(), [&](DiagramSymbol *s, int) {
+        if (std::exchange(redrawn, true))
+            return;
+        control->clear();
+        addBox(*control, "A", 1, 40, 40);
+        addBox(*control, "Z", 9, 300, 260);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s->text(), "C");
+        EXPECT_FALSE(s->isOnChart());
+    });
     Mouse mouse(*control);
     const QPoint atC = mouse.centre(c);
     mouse.click(atC);

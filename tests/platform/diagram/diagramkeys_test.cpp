@@ -183,8 +183,8 @@ TEST_F(DiagramKeysTest, PageKeysReachTheLinksOfTheSelectedSymbol)
     log->clear();
     for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp})
         press(key);
-    EXPECT_EQ(log->lines(), QStringList({"link click A>B 1", "link click C>A 1", "link click A>B 1",
-                                         "link click C>A 1"}));
+    EXPECT_EQ(log->lines(),
+              QStringList({"link click A>B 1", "link click C>A 1", "link click A>B 1", "link click C>A 1"}));
     EXPECT_EQ(control->selectedSymbolCount(), 0);
     ASSERT_TRUE(control->selectedLink() && control->selectedLink()->isSelected());
 

@@ -45,12 +45,12 @@ TEST_F(DiagramModelTest, LinkEndsResolveByTheRules)
         {"Diagram Key", 0, DiagramEndMatch::ByName, "keyOnly"}, // a key symbol when nothing else matches
         {"Lane 1", 0, DiagramEndMatch::ByName, "laneStart"},
         {"Lane 1 end", 0, DiagramEndMatch::ByName, "laneEnd"},
-        {"Lane 1", 33, DiagramEndMatch::ByUserId, "laneEnd"},   // the id decides
+        {"Lane 1", 33, DiagramEndMatch::ByUserId, "laneEnd"}, // the id decides
         {"Alpha", 6, DiagramEndMatch::ByUserId, "alpha2"},
-        {"Alpha", 4242, DiagramEndMatch::ByUserId, "alpha1"},   // no such id: by name
-        {"alpha", 0, DiagramEndMatch::ByName, ""},              // exact, case counts
+        {"Alpha", 4242, DiagramEndMatch::ByUserId, "alpha1"}, // no such id: by name
+        {"alpha", 0, DiagramEndMatch::ByName, ""},            // exact, case counts
         {"Nobody", 0, DiagramEndMatch::ByName, ""},
-        {"", 0, DiagramEndMatch::ByName, ""},                   // blank symbols are no ends by name
+        {"", 0, DiagramEndMatch::ByName, ""}, // blank symbols are no ends by name
     };
     for (const EndCase &c : cases) {
         DiagramSymbol *found = control->resolveLinkEnd(c.name, c.number, c.match);
@@ -239,9 +239,9 @@ TEST_F(DiagramModelTest, RemovalByCodeIsSilentUnlessAskedAndClearNeverTalks)
     EXPECT_TRUE(c->isOnChart());
     control->setLinkEventsOnSymbolDelete(true);
     EXPECT_TRUE(control->removeSymbol(a, DiagramNotify::Events));
-    EXPECT_EQ(log.lines(), QStringList({"delete request C onChart=1 selected=0 count=3",
-                                        "delete request A onChart=1 selected=0 count=3",
-                                        "link deleted C>A onChart=0 links=0"}));
+    EXPECT_EQ(log.lines(),
+              QStringList({"delete request C onChart=1 selected=0 count=3",
+                           "delete request A onChart=1 selected=0 count=3", "link deleted C>A onChart=0 links=0"}));
     EXPECT_EQ(a->text(), "A") << "a removed symbol stays readable until the event loop turns";
 
     log.clear();

@@ -61,9 +61,14 @@ TEST(DiagramOutputTest, ScrollOriginsReadBackWhatWasSetAndFollowTheView)
         addBox(*control, QString::number(i), i + 1, i * 100, i * 60);
     control->redraw();
 
-    struct Case { int zoomLevel; int x; int y; };
-    const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {0, -99, -99}, {0, 500, 300}, {0, 3000, 1700},
-                          {3, 777, 123}, {-4, -250, 40}, {2, 2900, 1800}};
+    struct Case
+    {
+        int zoomLevel;
+        int x;
+        int y;
+    };
+    const Case cases[] = {{0, 0, 0},       {0, 1, 1},     {0, -99, -99},  {0, 500, 300},
+                          {0, 3000, 1700}, {3, 777, 123}, {-4, -250, 40}, {2, 2900, 1800}};
     for (const Case &c : cases) {
         control->setZoomLevel(c.zoomLevel);
         control->setHorizontalOrigin(c.x);
@@ -196,8 +201,10 @@ TEST(DiagramOutputTest, DemonstrationChartPrintsToPdf)
     symbol("Text Class", "Figures as of the last quarter", 720, 560, 200, 40);
 
     // Title and key: ids from the title-and-key range, drawn like the others.
-    DiagramSymbolDef title{"Text Class", "Travonel, Organisation Chart for Managing Director", "",
-                            DiagramTitleKeyUserId + 1, 80, 40, 700, 40};
+    DiagramSymbolDef title{"Text Class", "Travonel, Organisation Chart for Managing Director",
+                           "",           DiagramTitleKeyUserId + 1,
+                           80,           40,
+                           700,          40};
     control->addSymbol(title);
     DiagramSymbolDef keyHead{"Org Head", "Org Head", "", DiagramTitleKeyUserId, 80, 800, 80, 40};
     control->addSymbol(keyHead);
@@ -254,7 +261,8 @@ TEST(DiagramOutputTest, TheSelectionLeavesTheSymbolsFaceAsItWas)
         control->zoom(zoom > 0 ? DiagramZoomIn : DiagramZoomOut, qAbs(zoom));
         QCoreApplication::processEvents();
         QGraphicsView *view = control->view();
-        const QRect face = view->mapFromScene(QRectF(s->bounds()).adjusted(1, 1, -1, -1)).boundingRect().adjusted(2, 2, -2, -2);
+        const QRect face
+            = view->mapFromScene(QRectF(s->bounds()).adjusted(1, 1, -1, -1)).boundingRect().adjusted(2, 2, -2, -2);
         ASSERT_FALSE(face.isEmpty());
         const QImage before = view->viewport()->grab(face).toImage();
         s->setSelected(true);

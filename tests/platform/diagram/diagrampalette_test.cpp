@@ -13,18 +13,58 @@ using namespace zerv;
 
 namespace {
 
-const QStringList PadSymbolClasses = {
-    "Org Head", "Generic Rectangle", "Internal Dept", "Supplier", "Generic Circle", "Stakeholder",
-    "Container", "isitsystem", "Text Class", "Top Process", "Process", "ownedprocess",
-    "KPI Economic", "KPI Effective", "KPI Efficient", "KPI Evolve", "Spare1", "Spare2", "dashboard",
-    "Resource", "Customer", "storeage", "process_or", "document", "laneowner", "lanestart",
-    "laneend", "Start Process", "Generic RoundRect", "Parent Dept", "Objective"};
+const QStringList PadSymbolClasses = {"Org Head",
+                                      "Generic Rectangle",
+                                      "Internal Dept",
+                                      "Supplier",
+                                      "Generic Circle",
+                                      "Stakeholder",
+                                      "Container",
+                                      "isitsystem",
+                                      "Text Class",
+                                      "Top Process",
+                                      "Process",
+                                      "ownedprocess",
+                                      "KPI Economic",
+                                      "KPI Effective",
+                                      "KPI Efficient",
+                                      "KPI Evolve",
+                                      "Spare1",
+                                      "Spare2",
+                                      "dashboard",
+                                      "Resource",
+                                      "Customer",
+                                      "storeage",
+                                      "process_or",
+                                      "document",
+                                      "laneowner",
+                                      "lanestart",
+                                      "laneend",
+                                      "Start Process",
+                                      "Generic RoundRect",
+                                      "Parent Dept",
+                                      "Objective"};
 
-const QStringList PadLinkClasses = {
-    "Generic Relation", "Internal Rel", "Red Line", "Internal Comms", "isitlink", "moneyout",
-    "moneyin", "swimlane", "Used By", "Pref Relationship", "Red Relationship", "Yellow Relationship",
-    "Green Relationship", "Blue Relationship", "purple", "doubleline", "doublelinered",
-    "doublelinegreen", "doublelineblue", "doublelineyellow"};
+const QStringList PadLinkClasses = {"Generic Relation",
+                                    "Internal Rel",
+                                    "Red Line",
+                                    "Internal Comms",
+                                    "isitlink",
+                                    "moneyout",
+                                    "moneyin",
+                                    "swimlane",
+                                    "Used By",
+                                    "Pref Relationship",
+                                    "Red Relationship",
+                                    "Yellow Relationship",
+                                    "Green Relationship",
+                                    "Blue Relationship",
+                                    "purple",
+                                    "doubleline",
+                                    "doublelinered",
+                                    "doublelinegreen",
+                                    "doublelineblue",
+                                    "doublelineyellow"};
 
 void writeFile(const QString &path, const QByteArray &content)
 {

@@ -110,9 +110,9 @@ TEST(DiagramPlaceTest, ADropThatWouldCoverASymbolTakesTheNearestPlaceWhereItCove
     struct Case
     {
         const char *name;
-        QRect other;    // the symbol already there
-        QPoint dropAt;  // where the drag puts the dragged box's top left
-        bool moves;     // whether the drop is moved on
+        QRect other;   // the symbol already there
+        QPoint dropAt; // where the drag puts the dragged box's top left
+        bool moves;    // whether the drop is moved on
     };
     const int m = DiagramControl::CoverMargin;
     const Case cases[] = {
@@ -165,7 +165,8 @@ TEST(DiagramPlaceTest, ADropThatWouldCoverASymbolTakesTheNearestPlaceWhereItCove
     EXPECT_EQ(b->bounds().topLeft() - a->bounds().topLeft(), QPoint(50, 20));
 
     // A symbol placed by code where another stands takes the nearest free place.
-    DiagramSymbol *placed = control->placeSymbol({"Generic Rectangle", "New", QString(), 3, a->left(), a->top(), 120, 60});
+    DiagramSymbol *placed = control->placeSymbol(
+        {"Generic Rectangle", "New", QString(), 3, a->left(), a->top(), 120, 60});
     EXPECT_FALSE(placed->bounds().intersects(a->bounds()));
     EXPECT_FALSE(placed->bounds().intersects(b->bounds()));
 }
@@ -214,7 +215,7 @@ TEST(DiagramPlaceTest, ASymbolResizedOverAnotherTakesTheNearestFreePlace)
     struct Case
     {
         const char *name;
-        int rightTo;    // where the right handle is dragged to
+        int rightTo; // where the right handle is dragged to
         bool moves;
     };
     const Case cases[] = {

@@ -24,10 +24,10 @@ inline std::unique_ptr<DiagramControl> makeControl(QSize size = QSize(800, 600))
     return control;
 }
 
-inline DiagramSymbol *addBox(DiagramControl &control, const QString &text, qint32 userId, int left,
-                             int top, const QString &userName = QString(),
-                             const QString &className = QStringLiteral("Generic Rectangle"),
-                             int width = 120, int height = 60)
+inline DiagramSymbol *addBox(DiagramControl &control, const QString &text, qint32 userId, int left, int top,
+                             const QString &userName = QString(),
+                             const QString &className = QStringLiteral("Generic Rectangle"), int width = 120,
+                             int height = 60)
 {
     DiagramSymbolDef def;
     def.className = className;
@@ -41,10 +41,8 @@ inline DiagramSymbol *addBox(DiagramControl &control, const QString &text, qint3
     return control.addSymbol(def);
 }
 
-inline DiagramLink *addLinkByName(DiagramControl &control, const QString &source,
-                                  const QString &destination,
-                                  const QString &className = QStringLiteral("Generic Relation"),
-                                  qint32 userId = 0)
+inline DiagramLink *addLinkByName(DiagramControl &control, const QString &source, const QString &destination,
+                                  const QString &className = QStringLiteral("Generic Relation"), qint32 userId = 0)
 {
     DiagramLinkDef def;
     def.className = className;
@@ -60,12 +58,12 @@ class EventLog
 public:
     explicit EventLog(DiagramControl &control)
     {
-        QObject::connect(&control, &DiagramControl::symbolClicked, &control,
-                         [this](DiagramSymbol *s, int button) { add(QString("click %1 %2").arg(s->text()).arg(button)); });
-        QObject::connect(&control, &DiagramControl::linkClicked, &control,
-                         [this](DiagramLink *l, int button) {
-                             add(QString("link click %1>%2 %3").arg(l->source()->text(), l->destination()->text()).arg(button));
-                         });
+        QObject::connect(&control, &DiagramControl::symbolClicked, &control, [this](DiagramSymbol *s, int button) {
+            add(QString("click %1 %2").arg(s->text()).arg(button));
+        });
+        QObject::connect(&control, &DiagramControl::linkClicked, &control, [this](DiagramLink *l, int button) {
+            add(QString("link click %1>%2 %3").arg(l->source()->text(), l->destination()->text()).arg(button));
+        });
         QObject::connect(&control, &DiagramControl::backgroundClicked, &control,
                          [this](int button) { add(QString("background %1").arg(button)); });
         QObject::connect(&control, &DiagramControl::symbolMoved, &control,
@@ -73,20 +71,25 @@ public:
         QObject::connect(&control, &DiagramControl::symbolDeleteRequested, &control,
                          [this, &control](DiagramSymbol *s, bool *cancel) {
                              add(QString("delete request %1 onChart=%2 selected=%3 count=%4")
-                                     .arg(s->text()).arg(s->isOnChart()).arg(s->isSelected())
+                                     .arg(s->text())
+                                     .arg(s->isOnChart())
+                                     .arg(s->isSelected())
                                      .arg(control.symbolCount()));
                              if (m_veto.contains(s->text()))
                                  *cancel = true;
                          });
         QObject::connect(&control, &DiagramControl::linkDeleted, &control, [this, &control](DiagramLink *l) {
             add(QString("link deleted %1>%2 onChart=%3 links=%4")
-                    .arg(l->source()->text(), l->destination()->text()).arg(l->isOnChart())
+                    .arg(l->source()->text(), l->destination()->text())
+                    .arg(l->isOnChart())
                     .arg(control.linkCount()));
         });
         QObject::connect(&control, &DiagramControl::symbolAdded, &control,
                          [this](DiagramSymbol *s) { add(QString("added %1").arg(s->className())); });
         QObject::connect(&control, &DiagramControl::linkDrawn, &control, [this](DiagramLink *l) {
-            add(QString("drawn %1>%2 %3 id=%4").arg(l->source()->text(), l->destination()->text(), l->className()).arg(l->userId()));
+            add(QString("drawn %1>%2 %3 id=%4")
+                    .arg(l->source()->text(), l->destination()->text(), l->className())
+                    .arg(l->userId()));
         });
         QObject::connect(&control, &DiagramControl::symbolTextEdited, &control,
                          [this](DiagramSymbol *s) { add(QString("edited %1").arg(s->text())); });
@@ -111,7 +114,10 @@ private:
 class Mouse
 {
 public:
-    explicit Mouse(DiagramControl &control) : m_control(control) {}
+    explicit Mouse(DiagramControl &control)
+        : m_control(control)
+    {
+    }
 
     QWidget *viewport() const { return m_control.view()->viewport(); }
     QPoint at(const QPointF &scenePos) const { return m_control.view()->mapFromScene(scenePos); }
@@ -143,8 +149,8 @@ public:
     void wheel(int delta, Qt::KeyboardModifiers mods = {})
     {
         const QPointF pos = viewport()->rect().center();
-        QWheelEvent event(pos, viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          mods, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport(), &event);
     }
 

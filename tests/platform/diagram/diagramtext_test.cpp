@@ -20,7 +20,7 @@ struct TextCase
 };
 
 const TextCase kFitting[] = {
-    {"process_or", 40, 40, "Design OK"},        // a decision on the process pad
+    {"process_or", 40, 40, "Design OK"}, // a decision on the process pad
     {"process_or", 80, 80, "Approve Design for Production"},
     {"Supplier", 80, 40, "Timber Merchants Ltd"}, // a supplier on the process pad
     {"Supplier", 160, 40, "Northern Hardware Supplies"},
@@ -39,8 +39,8 @@ TEST(DiagramText, TheTextOfEverySymbolShowsWholeInItsShape)
         DiagramSymbol *symbol = test::addBox(*control, QString::fromLatin1(c.text), id++, 100, 100, QString(),
                                              QString::fromLatin1(c.className), c.width, c.height);
         ASSERT_NE(symbol, nullptr) << c.text;
-        EXPECT_TRUE(symbol->textFitsShape()) << c.className << " " << c.width << "x" << c.height << " \"" << c.text
-                                             << '"';
+        EXPECT_TRUE(symbol->textFitsShape())
+            << c.className << " " << c.width << "x" << c.height << " \"" << c.text << '"';
         symbol->update();
     }
     // Painting the fitted texts goes through the same fit.
@@ -50,8 +50,9 @@ TEST(DiagramText, TheTextOfEverySymbolShowsWholeInItsShape)
 TEST(DiagramText, ATextTooLongForItsBoxIsToldApart)
 {
     auto control = test::makeControl();
-    DiagramSymbol *symbol = test::addBox(*control, QStringLiteral("Northern Hardware and Timber Supplies Limited of Leeds"),
-                                         1, 100, 100, QString(), QStringLiteral("process_or"), 40, 40);
+    DiagramSymbol *symbol = test::addBox(*control,
+                                         QStringLiteral("Northern Hardware and Timber Supplies Limited of Leeds"), 1,
+                                         100, 100, QString(), QStringLiteral("process_or"), 40, 40);
     EXPECT_FALSE(symbol->textFitsShape());
     symbol->setGeometry(100, 100, 200, 120);
     EXPECT_TRUE(symbol->textFitsShape());
